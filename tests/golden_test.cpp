@@ -68,6 +68,13 @@ color(255, 0, 0, 100) fillcircle(30, 20, 10) drawtext("go", 0, 50) redraw()
 color(0, 255, 0, 100) rectangle(5, 5, 50, 40)
 )",
      false},
+    {"far-out rectangles in a frame drawn on after a present", R"(
+cls() color(200, 100, 50, 255) fillrectangle(10, 10, 30, 20) redraw()
+color(0, 255, 0, 160) fillrectangle(20, 30, 2147483647, 8) fillrectangle(-2147483000, 40, 2147483647, 6)
+rectangle(1073741824, 50, 1073741824, 5) rectangle(5, 45, 2147483647, 10) rectangle(-2147483000, 2, 2147483647, 20)
+color(255, 255, 255, 90) rectangle(-5, 58, 2147483647, 3) fillrectangle(2, -2147483000, 4, 2147483647)
+)",
+     false},
     {"a clear after a present restarts the frame", R"(
 cls() color(255, 255, 255, 255) fillcircle(20, 20, 10) redraw() color(9, 9, 9, 9) line(0, 0, 9, 9)
 cls() color(0, 255, 0, 140) fillcircle(30, 30, 12) drawtext("ok", 40, 40)

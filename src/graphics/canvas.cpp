@@ -448,6 +448,16 @@ void FillRects(const Pen& pen, const SDL_Rect* rects, int count) {
     }
 }
 
+void Lines(const Pen& pen, const SDL_FPoint* points, int count) {
+    if (!pen.target) return;
+    if (pen.target == pen.renderer) SDL_RenderDrawLinesF(pen.target, points, count);
+    else LinesAsWindowDoes(pen.target, points, count);
+}
+
+void FillRectF(const Pen& pen, const SDL_FRect& rect) {
+    if (pen.target) SDL_RenderFillRectF(pen.target, &rect);
+}
+
 namespace {
 // BeforeCopy, returning the renderer's entry or -1.
 int EnterCopy(SDL_Renderer* renderer) {

@@ -33,6 +33,10 @@ void Line(const Pen& pen, int x1, int y1, int x2, int y2);    // SDL_RenderDrawL
 void Rect(const Pen& pen, const SDL_Rect& rect);              // SDL_RenderDrawRect
 void FillRect(const Pen& pen, const SDL_Rect& rect);          // SDL_RenderFillRect
 void FillRects(const Pen& pen, const SDL_Rect* rects, int count);  // SDL_RenderFillRects
+// Cut shapes, never listed: only for a pen that draws on the renderer or into
+// a copy that is not listed (pen.copy < 0).
+void Lines(const Pen& pen, const SDL_FPoint* points, int count);   // SDL_RenderDrawLinesF
+void FillRectF(const Pen& pen, const SDL_FRect& rect);            // SDL_RenderFillRectF
 
 void BeforeCopy(SDL_Renderer* renderer);    // a texture is drawn next: the frame goes on on the renderer
 // SDL_RenderCopyEx(renderer, texture, source, &destination, angle, nullptr,

@@ -47,9 +47,21 @@ void LeaveCopy(canvas::Pen& pen) {
     pen = canvas::ActivePen();
 }
 
+// The target as what draws the pen's calls sees it. A frame that goes on in
+// its copy after a present cannot be replayed on the renderer: the copy's own
+// software renderer draws every call of it, so it needs the cuts the software
+// renderer needs (its output is the renderer's, at scale 1).
+Target DrawingTarget(const canvas::Pen& pen, const Target& target) {
+    if (pen.target == pen.renderer || pen.copy >= 0) return target;
+    Target copy = target;
+    copy.software = true;
+    return copy;
+}
+
 }  // namespace
 
-void OutlineRect(canvas::Pen& pen, const Target& target, int32_t x, int32_t y, int32_t w, int32_t h) {
+void OutlineRect(canvas::Pen& pen, const Target& rendererTarget, int32_t x, int32_t y, int32_t w, int32_t h) {
+    const Target target = DrawingTarget(pen, rendererTarget);
     Outline o{};
     if (!target.software) {
         if (!FillInRange(target, x, y, w, h)) LeaveCopy(pen);
@@ -65,11 +77,12 @@ void OutlineRect(canvas::Pen& pen, const Target& target, int32_t x, int32_t y, i
     LeaveCopy(pen);
     // The corners in the renderer's own order.
     const SDL_FPoint points[5] = {{o.x1, o.y1}, {o.x2, o.y1}, {o.x2, o.y2}, {o.x1, o.y2}, {o.x1, o.y1}};
-    SDL_RenderDrawLinesF(pen.renderer, points, 5);
+    canvas::Lines(pen, points, 5);
 }
 
-void FillRect(canvas::Pen& pen, const Target& target, int32_t x, int32_t y, int32_t w, int32_t h,
+void FillRect(canvas::Pen& pen, const Target& rendererTarget, int32_t x, int32_t y, int32_t w, int32_t h,
               FillCounts* counts) {
+    const Target target = DrawingTarget(pen, rendererTarget);
     if (!target.software) {
         // Handed over unchanged unless it cannot show or has settled.
         FillBox edges{};
@@ -88,7 +101,7 @@ void FillRect(canvas::Pen& pen, const Target& target, int32_t x, int32_t y, int3
     }
     LeaveCopy(pen);
     const SDL_FRect rect{cut.x, cut.y, cut.w, cut.h};
-    SDL_RenderFillRectF(pen.renderer, &rect);
+    canvas::FillRectF(pen, rect);
 }
 
 }  // namespace vorlune::graphics
