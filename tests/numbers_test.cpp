@@ -1,8 +1,12 @@
 // Number functions: rounding and truncation with the 32-bit wrap, the errors
 // of round and int, and the guarded functions that give 0 instead of failing.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -118,3 +122,28 @@ TEST_F(NumbersScript, ResultsAndUsageThroughTheScriptApi) {
 
 }  // namespace
 }  // namespace vorlune::test
+
+// The number text of error messages is written without std::to_chars (the
+// web build's C++ library lacks it for doubles); it must read the same.
+TEST(ShortestText, MatchesToChars) {
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 0.5, 100.0, 1e15, 1e16, 1e17, 1e20, -1e20, 1e21, 1e22,
+                                  123456789.0, 1.5e-7, 0.001, 0.0001, 1e-5, 5e-324, 1.7976931348623157e308,
+                                  9.2233720368547758e18, -9.2233720368547758e18, 1.8446744073709552e19,
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (int e = -30; e <= 30; ++e) values.push_back(std::pow(10.0, e) * 1.25);
+    uint64_t bits = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 20000; ++i) {
+        bits ^= bits << 13;
+        bits ^= bits >> 7;
+        bits ^= bits << 17;
+        double x;
+        std::memcpy(&x, &bits, sizeof x);
+        if (!std::isnan(x)) values.push_back(x);
+        values.push_back(static_cast<double>(static_cast<int64_t>(bits) >> (bits % 60)));
+    }
+    for (double x : values) {
+        char buffer[64];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
+        ASSERT_EQ(vorlune::util::ShortestText(x), std::string(buffer, result.ptr)) << x;
+    }
+}

@@ -1,7 +1,8 @@
 #include "util/numbers.hpp"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -22,9 +23,7 @@ bool FitsInt64(double integral) { return integral >= kInt64Low && integral < kIn
 // Text of a double independent of the locale: "nan", "inf", "1e+20".
 std::string NumberText(double x) {
     if (std::isnan(x)) return "nan";  // whatever its sign bit
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
-    return std::string(buffer, result.ptr);
+    return ShortestText(x);
 }
 
 // round and int are not guarded: a value with no 64-bit integer is a fault
@@ -48,6 +47,46 @@ std::optional<int32_t> Truncated32(double x) {
 int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
 }  // namespace
+
+std::string ShortestText(double x) {
+    if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
+    if (std::isnan(x)) return std::signbit(x) ? "-nan" : "nan";
+    // The fewest significant digits that read back as x ("%.*e" rounds to
+    // nearest, so the first precision that round-trips is the shortest).
+    char buffer[400];  // the longest whole number, 1.8e308, has 309 digits
+    for (int precision = 0; precision <= 16; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", precision, x);
+        if (std::strtod(buffer, nullptr) == x) break;
+    }
+    std::string text = buffer;
+    const std::size_t e = text.find('e');
+    const bool negative = text[0] == '-';
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (text[i] != '.') digits += text[i];
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    const int n = static_cast<int>(digits.size());
+
+    // Scientific: d[.ddd]e±XX; fixed: the digits around the point. The shorter wins, fixed on a tie, as std::to_chars chooses.
+    std::string scientific = digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "");
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    scientific += std::string(exponent < 0 ? "e-" : "e+") + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+    std::string fixed;
+    if (exponent >= 0) {
+        if (n > exponent + 1) {
+            fixed = digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+        } else {
+            // A whole number is written exactly (2^63 is 9223372036854775808).
+            std::snprintf(buffer, sizeof buffer, "%.0f", negative ? -x : x);
+            fixed = buffer;
+        }
+    } else {
+        fixed = "0." + std::string(-exponent - 1, '0') + digits;
+    }
+    return (negative ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
+}
 
 double Rnd() { return RandomReal(); }
 

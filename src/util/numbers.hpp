@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vorlune::util {
 
@@ -17,5 +18,8 @@ double Sin(double x);      // sine (radians); 0 for infinite or NaN x
 double Exp(double x);      // e^x; 0 when too large for a double or NaN
 double Floor(double x);    // 32-bit truncation t, minus 1 when x < t; 0 when x does not fit 64 bits
 double Ceil(double x);     // 32-bit truncation t, plus 1 when x > t; 0 when x does not fit 64 bits
+
+
+std::string ShortestText(double x);  // fewest digits that read back as x, fixed or scientific, as std::to_chars writes it
 
 }  // namespace vorlune::util
