@@ -17,6 +17,7 @@
 
 #include "core/paths.hpp"
 #include "script/appended_script.hpp"
+#include "script/run.hpp"
 #include "script/script_loader.hpp"
 #include "util/elf_strip.hpp"
 
@@ -34,7 +35,8 @@ constexpr const char* kUsage =
     "  -o OUTPUT            the executable to write (mode 0755)\n"
     "  --interpreter PATH   the interpreter to copy (default: vorlune beside this program)\n"
     "  --no-strip           copy the interpreter whole, debug information included\n"
-    "  --help               show this text\n";
+    "  --help               show this text\n"
+    "  --version            show the version\n";
 
 std::string DefaultInterpreter(const char* argument0) {
     std::string self = vorlune::core::OwnExecutableFile(argument0);
@@ -78,6 +80,9 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "vorlune-bind " << vorlune::script::kVersion << "\n";
             return 0;
         } else if (arg == "--no-strip") {
             strip = false;

@@ -27,4 +27,10 @@ bool ForgetHandle(ObjectHandle token, HandleKind kind);  // drop a live token; f
 void ForgetOwnedBy(const void* owner);           // drop every token owned by owner (a destroyed renderer)
 void ForgetKind(HandleKind kind);                // drop every token of that kind (its subsystem was shut down)
 
+// What a token that resolved to nothing was, for warnings about it.
+enum class DeadHandle { Null, Freed, Foreign, WrongKind };
+DeadHandle DescribeDeadHandle(ObjectHandle token, HandleKind wanted, HandleKind* actual);  // WrongKind sets *actual
+const char* KindName(HandleKind kind);           // "image", "sprite", "sound", "music"
+void SetMissObserver(void (*observer)(ObjectHandle token, HandleKind wanted));  // sees every Resolve that finds nothing; null: none
+
 }  // namespace vorlune::core

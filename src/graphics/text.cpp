@@ -162,6 +162,7 @@ std::string EditLine(const LineEditorLook& look, int32_t x, int32_t y, int32_t m
     while (!ended) {
         SDL_Event event;
         if (!SDL_PollEvent(&event)) {
+            platform::FoundNoInput(platform::InputWait::Blocking);
             // Nothing pending: sleep until an event arrives or the frame
             // period ends, instead of polling again at once.
             uint32_t timeout = FramePeriodRemaining();

@@ -35,7 +35,10 @@ std::string Inkey() {
         platform::Delay(3);
         if (quitTaken) EndOnQuitRequest();
         SDL_Event event;
-        if (!SDL_PollEvent(&event)) continue;
+        if (!SDL_PollEvent(&event)) {
+            platform::FoundNoInput(platform::InputWait::Blocking);
+            continue;
+        }
         if (event.type == SDL_QUIT) quitTaken = true;
         if (event.type != SDL_KEYDOWN) continue;
         return std::string(1, static_cast<char>(static_cast<uint32_t>(event.key.keysym.sym) & 0xFF));
@@ -49,6 +52,7 @@ int32_t GetKey() {
         if (event.type == SDL_QUIT) EndOnQuitRequest();
         if (event.type == SDL_KEYDOWN) result = event.key.keysym.scancode;
     }
+    if (result == 0) platform::FoundNoInput(platform::InputWait::Polling);
     return result;
 }
 

@@ -29,12 +29,19 @@ int boxEndingStatus = 0;
 // Sees every exit last (the test runner's summary), and may change its status.
 int (*exitFilter)(int status) = nullptr;
 
+// Where the script was when a box came up, from the script layer; null
+// before it runs.
+std::string (*boxContext)() = nullptr;
+
 // The box with "title: text" and then extra on standard error. Boxes also go
 // to standard error: without a display the box returns at once, and a
 // terminal user still sees what happened (before the box, which blocks).
+// A box without extra text that a script call raised is followed by the
+// script's position and traceback, so the line that caused it is named.
 void ShowBox(uint32_t flags, const std::string& title, const std::string& text, const std::string& extra) {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n%s", title.c_str(), text.c_str(), extra.c_str());
+    const std::string after = extra.empty() && boxContext ? boxContext() : extra;
+    std::fprintf(stderr, "%s: %s\n%s", title.c_str(), text.c_str(), after.c_str());
     std::fflush(stderr);
     if (HaveDisplay()) SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), nullptr);
 }
@@ -70,6 +77,8 @@ void UnhandledError(const std::string& message) {
 void SetBoxEndingStatus(int status) { boxEndingStatus = status; }
 
 void SetExitFilter(int (*filter)(int status)) { exitFilter = filter; }
+
+void SetBoxContext(std::string (*context)()) { boxContext = context; }
 
 void ExitProcess(int status) {
     ClaimExit();

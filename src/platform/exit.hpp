@@ -30,6 +30,8 @@ void ShowMessageBox(uint32_t flags, const std::string& title, const std::string&
 [[noreturn]] void ExitProcess(int status);       // flush standard output and open files, leave with status
 void SetBoxEndingStatus(int status);             // exit status of every ending that shows a box (0 by default)
 void SetExitFilter(int (*filter)(int status));   // ExitProcess calls it last and exits with what it returns
+void SetBoxContext(std::string (*context)());    // what follows a box's line on standard error when the box
+                                                 // comes from a script call (its position and traceback)
 
 inline constexpr int kUnhandledErrorStatus = 217;
 

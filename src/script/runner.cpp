@@ -24,6 +24,7 @@
 #include "script/frame_check.hpp"
 #include "script/run.hpp"
 #include "script/scripted_input.hpp"
+#include "script/tracebacks.hpp"
 
 namespace vorlune::script {
 namespace {
@@ -46,15 +47,27 @@ constexpr const char* kUsage =
     "                        --at, else every frame-N.png there); write frame-N.actual.png and\n"
     "                        frame-N.diff.png for each mismatch; --tolerance K allows K\n"
     "                        differing pixels\n"
-    "  --seed N              seed the random generator with N instead of the time\n"
-    "  --real-time           keep wall-clock pacing (default: virtual clock)\n"
+    "  --update              with --expect: write the golden frames that are missing or\n"
+    "                        differ, and say which\n"
+    "  --seed N              seed the random generator and math.random with N instead of\n"
+    "                        the time; the date and time start at 2000-01-01 00:00:00\n"
+    "  --real-time           keep wall-clock pacing and the real date and time (default:\n"
+    "                        virtual clock)\n"
+    "  --strict              a nil, freed or wrong-kind handle passed to a function ends\n"
+    "                        the run with status 1, naming the script line\n"
     "  --window              show the window while running (default: headless)\n"
     "  --watch               run again whenever the script or a file beside it changes\n"
     "  -h, --help            show this text\n"
+    "  --version             show the version\n"
     "\n"
     "Exit status: 0 when the script ended or the frame count was reached and every\n"
     "frame matched; 1 for a script error or any failure that shows a box; 2 for a\n"
-    "frame mismatch; 3 for a usage error.\n";
+    "frame mismatch; 3 for a usage error; 4 when an input call waits for input that\n"
+    "cannot come (headless, nothing left in the input file for the frame).\n";
+
+// getkey calls in a row that find no key, with nothing presented between
+// them, before a headless run counts as stuck in a getkey loop.
+constexpr int kIdleGetkeys = 10000;
 
 // What a run has done so far, for the checks and the summary line.
 struct RunnerState {
@@ -63,6 +76,9 @@ struct RunnerState {
     uint32_t presented = 0;          // frames presented
     int compared = 0;                // frames compared with their golden picture
     std::vector<std::string> failures;  // one line per frame that failed its check
+    int written = 0;                 // golden frames written by --update
+    bool headless = true;            // no person can give input
+    int idleGetkeys = 0;             // getkey calls without a key since the last present
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 } runner;
 
@@ -96,20 +112,31 @@ void CheckFrame(SDL_Renderer* renderer, uint32_t frame) {
     if (!compare) return;
     ++runner.compared;
     const fs::path golden = fs::path(o.expect) / FrameFileName(frame);
+    const std::string stem = fs::path(golden).replace_extension().string();
+    // Pictures of an earlier mismatch would only mislead once the frame matches or is written.
+    auto removeMismatchPictures = [&] {
+        std::error_code ec;
+        fs::remove(stem + ".actual.png", ec);
+        fs::remove(stem + ".diff.png", ec);
+    };
+    auto update = [&](const std::string& why) {
+        if (!SavePng(picture, golden.string(), error)) {
+            runner.failures.push_back("frame " + std::to_string(frame) + ": " + error);
+            return;
+        }
+        removeMismatchPictures();
+        ++runner.written;
+        Say("wrote " + golden.string() + " (" + why + ")");
+    };
     Picture expected;
+    if (!fs::exists(golden) && o.update) return update("it was missing");
     if (!LoadPng(golden.string(), expected, error)) {
         runner.failures.push_back("frame " + std::to_string(frame) + ": " + error);
         return;
     }
     const Comparison c = Compare(picture, expected);
-    const std::string stem = (fs::path(o.expect) / FrameFileName(frame)).replace_extension().string();
-    if (c.differing <= o.tolerance) {
-        // Pictures of an earlier mismatch would only mislead now.
-        std::error_code ec;
-        fs::remove(stem + ".actual.png", ec);
-        fs::remove(stem + ".diff.png", ec);
-        return;
-    }
+    if (c.differing <= o.tolerance) return removeMismatchPictures();
+    if (o.update) return update(std::to_string(c.differing) + " pixels differed");
     SavePng(picture, stem + ".actual.png", error);
     SavePng(c.diff, stem + ".diff.png", error);
     std::string line = "frame " + std::to_string(frame) + ": " + std::to_string(c.differing) + " pixels differ";
@@ -128,9 +155,35 @@ void OnPresent(SDL_Renderer* renderer, graphics::PresentPhase phase) {
         return;
     }
     ++runner.presented;
+    runner.idleGetkeys = 0;
     if (runner.options.frames && runner.presented >= *runner.options.frames) platform::ExitProcess(0);
     RecordFrame(runner.presented + 1);
     FeedInput(runner.presented + 1);
+}
+
+// An input call found nothing to read. Headless, input only comes from the
+// file, and only when a frame is presented: a call that blocks (inkey, input,
+// bmpinput), or a getkey loop that goes on without presenting, would wait
+// for ever. The run ends instead, naming the call and the frame.
+void OnNoInput(platform::InputWait wait) {
+    // SDL's poll can report nothing once with events still queued (behind
+    // its poll sentinel): the call only waits if the queue is empty.
+    if (!runner.headless || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    if (wait == platform::InputWait::Polling && ++runner.idleGetkeys < kIdleGetkeys) return;
+    std::string call = CalledFunction();
+    if (call.empty()) call = wait == platform::InputWait::Polling ? "getkey" : "an input call";
+    const std::string frame = std::to_string(runner.presented + 1);
+    std::string line = call + " waits at frame " + frame +
+                       (wait == platform::InputWait::Polling ? " in a loop that presents nothing" : "");
+    if (runner.options.input.empty()) {
+        line += ", and there is no input file";
+    } else if (std::optional<uint32_t> next = NextInputFrame()) {
+        line += ": the input file's next event is for frame " + std::to_string(*next) + ", which never comes";
+    } else {
+        line += ", after the input file ended";
+    }
+    Say(line);
+    platform::ExitProcess(kRunStarved);
 }
 
 // Every exit ends here: golden frames never reached fail, the summary line
@@ -144,21 +197,24 @@ int Finish(int status) {
     }
     for (const std::string& failure : runner.failures) Say(failure);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - runner.start).count();
-    char line[200];
-    std::snprintf(line, sizeof line, "%u frames, %.3f s %s time, %.3f s wall time, %d frames compared, %zu failed",
+    char line[240];
+    std::snprintf(line, sizeof line, "%u frames, %.3f s %s time, %.3f s wall time, %d frames compared, %zu failed%s",
                   runner.presented, platform::Ticks() / 1000.0, platform::VirtualClock() ? "virtual" : "clock", wall,
-                  runner.compared, runner.failures.size());
+                  runner.compared, runner.failures.size(),
+                  runner.options.update ? (", " + std::to_string(runner.written) + " written").c_str() : "");
     std::fflush(stdout);
     Say(line);
     return status == 0 && !runner.failures.empty() ? kRunMismatch : status;
 }
 
 // The frames to compare: those listed with --at, else every frame-N.png in
-// the directory.
+// the directory. A directory without golden frames would check nothing: it
+// is a mistake unless --update is to write them.
 std::vector<uint32_t> ExpectedFrames(const RunnerOptions& o) {
-    std::vector<uint32_t> frames(o.at.begin(), o.at.end());
-    if (!frames.empty()) return frames;
     std::error_code ec;
+    if (o.update) fs::create_directories(o.expect, ec);
+    if (ec) UsageError("cannot make the directory " + o.expect + ": " + ec.message());
+    std::vector<uint32_t> frames;
     const std::regex name(R"(frame-(\d+)\.png)");
     for (const auto& entry : fs::directory_iterator(o.expect, ec)) {
         std::smatch m;
@@ -167,6 +223,11 @@ std::vector<uint32_t> ExpectedFrames(const RunnerOptions& o) {
         if (std::regex_match(file, m, name) && Number(m[1].str(), frame)) frames.push_back(frame);
     }
     if (ec) UsageError("cannot read the directory " + o.expect + ": " + ec.message());
+    if (frames.empty() && !o.update) {
+        UsageError("no golden frame (frame-N.png) in " + o.expect + "; write them with --update --at N,...");
+    }
+    if (!o.at.empty()) frames.assign(o.at.begin(), o.at.end());
+    if (frames.empty()) UsageError("nothing to update: " + o.expect + " has no golden frame; name frames with --at");
     std::sort(frames.begin(), frames.end());
     return frames;
 }
@@ -253,6 +314,12 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             o.window = true;
         } else if (a == "--watch") {
             o.watch = true;
+        } else if (a == "--update") {
+            o.update = true;
+        } else if (a == "--strict") {
+            o.strict = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--frames" || a == "--seed") {
             if (!value(v)) return std::nullopt;
             uint32_t n = 0;
@@ -294,10 +361,11 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
-    if (o.help) return o;
+    if (o.help || o.version) return o;
     if (o.script.empty()) error = "no script given";
     else if (!o.at.empty() && o.shots.empty() && o.expect.empty()) error = "--at needs --shots or --expect";
     else if (o.tolerance > 0 && o.expect.empty()) error = "--tolerance needs --expect";
+    else if (o.update && o.expect.empty()) error = "--update needs --expect";
     else if (!o.record.empty() && !o.input.empty()) error = "--record and --input do not go together";
     return error.empty() ? std::optional(o) : std::nullopt;
 }
@@ -308,8 +376,8 @@ int RunnerMain(int argc, char** argv) {
     std::optional<RunnerOptions> parsed = ParseRunnerOptions(args, error);
     if (!parsed) UsageError(error);
     RunnerOptions& o = *parsed;
-    if (o.help) {
-        std::fputs(kUsage, stdout);
+    if (o.help || o.version) {
+        std::fputs(o.help ? kUsage : ("vorlune-run " + std::string(kVersion) + "\n").c_str(), stdout);
         return 0;
     }
     if (o.watch) Watch(args, o, core::OwnExecutableFile(argv[0]));
@@ -337,15 +405,22 @@ int RunnerMain(int argc, char** argv) {
     platform::SetBoxEndingStatus(1);
     platform::SetExitFilter(Finish);
     graphics::SetPresentObserver(OnPresent);
-    // A person recording plays in real time.
-    if (!o.realTime && o.record.empty()) platform::UseVirtualClock(0);
+    runner.headless = !visible;
+    platform::SetNoInputObserver(OnNoInput);
+    // A person recording plays in real time. A seeded run reads the same
+    // date and time every time, whatever the machine's clock and time zone.
+    if (!o.realTime && o.record.empty()) {
+        if (o.seed) platform::UseVirtualClock(0, platform::kFixedWallStart);
+        else platform::UseVirtualClock(0);
+    }
     if (!o.record.empty() && !StartRecording(o.record, error)) UsageError(error);
     FeedInput(1);
 
     std::vector<char*> hostArgs = {argv[0], const_cast<char*>(o.script.c_str())};
     for (std::string& a : o.scriptArgs) hostArgs.push_back(a.data());
     hostArgs.push_back(nullptr);
-    RunHost(static_cast<int>(hostArgs.size()) - 1, hostArgs.data(), o.seed);
+    RunHost(static_cast<int>(hostArgs.size()) - 1, hostArgs.data(),
+            {.seed = o.seed, .strict = o.strict ? Strictness::End : Strictness::Off});
 }
 
 }  // namespace vorlune::script

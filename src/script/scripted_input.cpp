@@ -271,6 +271,11 @@ void FeedInput(uint32_t frame) {
     while (state.next < state.events.size() && state.events[state.next].frame <= frame) Push(state.events[state.next++]);
 }
 
+std::optional<uint32_t> NextInputFrame() {
+    if (state.next >= state.events.size()) return std::nullopt;
+    return state.events[state.next].frame;
+}
+
 bool StartRecording(const std::string& file, std::string& error) {
     state.record = std::fopen(file.c_str(), "w");
     if (!state.record) {

@@ -32,6 +32,7 @@ std::string FormatInputEvent(const InputEvent& event);   // the line that parses
 
 bool LoadInput(const std::string& file, std::string& error);  // parse the whole file, events ordered by frame
 void FeedInput(uint32_t frame);                                // push every loaded event of frames <= frame not yet pushed
+std::optional<uint32_t> NextInputFrame();                      // frame of the first event not pushed yet; nullopt: none left
 
 bool StartRecording(const std::string& file, std::string& error);  // record events from now on
 void RecordFrame(uint32_t frame);                                  // events from now on belong to frame

@@ -1,6 +1,6 @@
 #include "util/random.hpp"
 
-#include <ctime>
+#include "util/wall_clock.hpp"
 
 namespace vorlune::util {
 namespace {
@@ -35,7 +35,7 @@ void SeedRandom(uint32_t seed) {
     gen.index = kN;
 }
 
-void SeedRandomFromClock() { SeedRandom(static_cast<uint32_t>(std::time(nullptr))); }
+void SeedRandomFromClock() { SeedRandom(static_cast<uint32_t>(WallSeconds())); }
 
 uint32_t RandomUint32() {
     if (gen.index > kN) SeedRandom(5489u);

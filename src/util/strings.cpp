@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "util/wall_clock.hpp"
+
 namespace vorlune::util {
 namespace {
 
@@ -97,12 +99,7 @@ std::string MapBytes(std::string_view s, const CaseTable& table) {
     return result;
 }
 
-std::tm LocalNow() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
+std::tm LocalNow() { return WallTime(); }
 
 }  // namespace
 
