@@ -28,7 +28,7 @@
 namespace vorlune::test {
 namespace {
 
-using graphics::canvas::Use;
+using graphics::canvas::Path;
 
 struct Scene {
     const char* name;
@@ -207,14 +207,14 @@ protected:
     // Draws a scene in a fresh 96 x 64 window and reads its pixels back (the
     // colour channels) before the present; reports whether the frame was
     // being drawn into a copy at the end.
-    Image Draw(const Scene& scene, Use use, bool software, bool* copied = nullptr) {
+    Image Draw(const Scene& scene, Path path, bool software, bool* copied = nullptr) {
         core::ResetEngine();
-        graphics::canvas::SetUse(use);
         platform::UseVirtualClock(5000);
         util::SeedRandom(7);
         if (software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         const int32_t window = OpenActiveWindow(96, 64);
         if (software) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        graphics::canvas::ChoosePath(platform::ActiveRenderer(), path);
         const uint64_t queued = graphics::batch::CopiesDrawn();
         const std::string load = "translucent = '" + sprite_ + "' s = loadsprite(translucent) o = loadsprite('" + opaque_ +
                                  "') c = loadsprite('" + cut_ + "') k = createsprite(loadimage('" + keyed_ + "'))\n";
@@ -224,7 +224,7 @@ protected:
         graphics::canvas::Flush(renderer);
         // On OpenGL the scenes whose copies can be queued must use the queue;
         // the plain calls and the software renderer never do.
-        const bool openGl = !software && use != Use::Never && std::getenv("VORLUNE_TEST_GL") != nullptr;
+        const bool openGl = !software && path != Path::Plain && std::getenv("VORLUNE_TEST_GL") != nullptr;
         EXPECT_EQ(graphics::batch::CopiesDrawn() > queued, openGl && scene.queues) << scene.name;
         Image image = ReadPixels();
         for (uint32_t& p : image.pixels) p |= 0xFF;  // a window has no alpha channel
@@ -248,13 +248,13 @@ protected:
     // Draws a scene with the fast path and with the plain calls and compares.
     // Emitters seed their random numbers from the wall clock in whole seconds:
     // a scene with one is drawn twice within one second.
-    void Compare(const Scene& scene, Use fastUse, bool referenceOnSoftware) {
+    void Compare(const Scene& scene, Path fastPath, bool referenceOnSoftware) {
         const bool seeded = std::strstr(scene.code, "createemitter") != nullptr;
         for (int attempt = 0; attempt < (seeded ? 30 : 1); ++attempt) {
             const std::time_t second = std::time(nullptr);
             bool copied = false;
-            const Image fast = Draw(scene, fastUse, false, &copied);
-            const Image plain = Draw(scene, Use::Never, referenceOnSoftware);
+            const Image fast = Draw(scene, fastPath, false, &copied);
+            const Image plain = Draw(scene, Path::Plain, referenceOnSoftware);
             if (seeded && std::time(nullptr) != second) continue;
             EXPECT_EQ(Difference(fast, plain), "") << scene.name;
             // The scenes without sprites must really be drawn into a copy.
@@ -279,7 +279,7 @@ TEST_F(GoldenTest, FramesMatchThePlainCallsOnTheRendererInUse) {
         ASSERT_STREQ(info.name, "opengl") << "no OpenGL renderer could be made: " << SDL_GetError();
         return;
     }
-    for (const Scene& scene : kScenes) Compare(scene, Use::Always, false);
+    for (const Scene& scene : kScenes) Compare(scene, Path::Copy, false);
 }
 
 TEST_F(GoldenTest, OpenGlFramesMatchTheSoftwareRendererOrTheirOwnPlainCalls) {
@@ -288,7 +288,7 @@ TEST_F(GoldenTest, OpenGlFramesMatchTheSoftwareRendererOrTheirOwnPlainCalls) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(platform::ActiveRenderer(), &info);
     ASSERT_STREQ(info.name, "opengl") << "no OpenGL renderer could be made: " << SDL_GetError();
-    for (const Scene& scene : kScenes) Compare(scene, Use::Auto, !scene.renderersOwn);
+    for (const Scene& scene : kScenes) Compare(scene, Path::Fast, !scene.renderersOwn);
 }
 
 // Two windows (two OpenGL contexts) drawing copies in turn: each window's
@@ -304,9 +304,12 @@ TEST_F(GoldenTest, OpenGlCopiesInTwoWindowsMatchTheirPlainCalls) {
     Image frames[2][2];  // [fast, plain][window a, b]
     for (int plain = 0; plain < 2; ++plain) {
         core::ResetEngine();
-        graphics::canvas::SetUse(plain ? Use::Never : Use::Auto);
+        // The windows' frames take the path VORLUNE_RENDER_PLAIN chooses when they are made.
+        if (plain) setenv("VORLUNE_RENDER_PLAIN", "1", 1);
         const uint64_t queued = graphics::batch::CopiesDrawn();
-        ASSERT_EQ(Lua(code), "");
+        const std::string error = Lua(code);
+        unsetenv("VORLUNE_RENDER_PLAIN");
+        ASSERT_EQ(error, "");
         for (int w = 0; w < 2; ++w) {
             ASSERT_EQ(Lua(w == 0 ? "setactivewindow(a)" : "setactivewindow(b)"), "");
             graphics::canvas::Flush(platform::ActiveRenderer());

@@ -2,12 +2,14 @@
 // from a folder of a lower layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,33 @@ TEST(Layers, IncludesPointOnlyDown) {
         ++files;
     }
     EXPECT_GT(files, 40);
+}
+
+// Inside graphics/ the modules are stacked too, lowest first: a file
+// includes only headers of modules below its own.
+const std::vector<std::string> kGraphicsOrder = {
+    "clip", "raster", "inspect", "gl", "target", "batch", "canvas", "fill",
+    "draw", "sprite", "window", "frame", "text", "builtin_font", "bitmap_font",
+};
+
+TEST(Layers, GraphicsIncludesPointOnlyDown) {
+    const fs::path graphics = fs::path(VORLUNE_SOURCE_DIR) / "src" / "graphics";
+    auto rank = [](const std::string& module) {
+        return static_cast<int>(std::find(kGraphicsOrder.begin(), kGraphicsOrder.end(), module) - kGraphicsOrder.begin());
+    };
+    const std::regex include(R"(#include "graphics/([a-z_]+)\.hpp")");
+    for (const auto& entry : fs::directory_iterator(graphics)) {
+        const std::string module = entry.path().stem();
+        ASSERT_LT(rank(module), static_cast<int>(kGraphicsOrder.size())) << "module without a place: " << module;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string source = text.str();
+        for (std::sregex_iterator m(source.begin(), source.end(), include), end; m != end; ++m) {
+            const std::string target = (*m)[1];
+            if (target != module) EXPECT_LT(rank(target), rank(module)) << entry.path() << " includes graphics/" << target;
+        }
+    }
 }
 
 }  // namespace

@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "core/reset.hpp"
 #include "graphics/gl.hpp"
 #include "graphics/inspect.hpp"
 #include "graphics/target.hpp"
@@ -17,26 +15,7 @@
 namespace vorlune::graphics::batch {
 namespace {
 
-// The OpenGL entry points, once a current context has shown it has every
-// one the queue calls; null until then, and when it has not.
-const opengl::Functions* gl = nullptr;
-bool glChecked = false;
-
-bool GlLoaded() {
-    if (!glChecked) {
-        glChecked = true;
-        const opengl::Functions& f = opengl::Calls();
-        if (f.getIntegerv && f.isEnabled && f.enable && f.disable && f.flush && f.blendFuncSeparate &&
-            f.blendEquationSeparate && f.createShader && f.shaderSource && f.compileShader && f.getShaderiv &&
-            f.deleteShader && f.createProgram && f.attachShader && f.linkProgram && f.getProgramiv && f.useProgram &&
-            f.getUniformLocation && f.uniform1i && f.genBuffers && f.bindBuffer && f.bufferData && f.vertexPointer &&
-            f.texCoordPointer && f.enableClientState && f.disableClientState && f.drawElements && f.viewport &&
-            f.matrixMode && f.loadIdentity && f.ortho) {
-            gl = &f;
-        }
-    }
-    return gl != nullptr;
-}
+const opengl::Functions* gl = nullptr;  // the entry points, once a queue found them all
 
 // SDL's own vertex shader for textures, without the colour; the fragment
 // shaders are SDL's for textures with and without alpha, without the
@@ -50,7 +29,6 @@ constexpr const char* kVertexShader =
     "    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;\n"
     "    v_texCoord = vec2(gl_MultiTexCoord0);\n"
     "}";
-enum Shader { kTexture, kOpaque, kCutOut, kShaders };
 #define VORLUNE_FRAGMENT_SHADER(body) \
     "varying vec2 v_texCoord;\n"     \
     "uniform sampler2D tex0;\n"      \
@@ -68,52 +46,7 @@ constexpr const char* kFragmentShaders[kShaders] = {
 #undef VORLUNE_FRAGMENT_SHADER
 
 constexpr int kQuadsPerDraw = 16384;  // 65,536 vertices: 16-bit indices
-constexpr uint32_t kFirstHandOver = 4096;
-enum class Gl : uint8_t { Unknown, Usable, Unusable };
-
-// The renderers that copied a texture, as parallel arrays.
-struct Renderers {
-    std::vector<SDL_Renderer*> renderer;
-    std::vector<Gl> usable;                 // the renderer can draw queued copies
-    std::vector<std::array<GLuint, kShaders>> programs;
-    std::vector<GLuint> vertexBuffer;
-    std::vector<GLuint> indexBuffer;        // the indices of kQuadsPerDraw quads, made once
-    std::vector<SDL_Texture*> texture;      // the texture of the queued copies, or null
-    std::vector<uint8_t> shader;            // the Shader that draws it
-    std::vector<uint8_t> blend;             // with blending (else it replaces)
-    std::vector<int> textureW, textureH;    // its size
-    std::vector<int> outputW, outputH;      // the renderer's output and viewport when the run started
-    std::vector<std::vector<float>> corners;  // x, y, u, v of the 4 corners of each queued copy
-    std::vector<uint32_t> queued;           // copies since the last hand-over to the driver
-    std::vector<uint32_t> handOver;         // copies that make the next one, doubling within a frame
-
-    template <typename F>
-    void ForEachArray(F f) {
-        f(renderer), f(usable), f(programs), f(vertexBuffer), f(indexBuffer), f(texture), f(shader), f(blend), f(textureW),
-            f(textureH), f(outputW), f(outputH), f(corners), f(queued), f(handOver);
-    }
-};
-Renderers renderers;
-// The textures whose alpha is all 0 or 255, with their renderers.
-std::unordered_map<SDL_Texture*, SDL_Renderer*> cutOut;
-bool enabled = true;
 uint64_t copiesDrawn = 0;  // copies drawn from queues since the start, for tests
-
-int Find(SDL_Renderer* renderer) {
-    for (std::size_t i = 0; i < renderers.renderer.size(); ++i) {
-        if (renderers.renderer[i] == renderer) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-std::size_t FindOrAdd(SDL_Renderer* renderer) {
-    const int i = Find(renderer);
-    if (i >= 0) return static_cast<std::size_t>(i);
-    renderers.ForEachArray([](auto& array) { array.emplace_back(); });
-    renderers.renderer.back() = renderer;
-    renderers.handOver.back() = kFirstHandOver;
-    return renderers.renderer.size() - 1;
-}
 
 GLuint Compile(GLenum kind, const char* source) {
     const GLuint shader = gl->createShader(kind);
@@ -155,17 +88,18 @@ GLuint Link(const char* fragment) {
 // context current). The copies must be drawn as SDL's shaders draw them
 // (SDL may be told to use none) from 2D textures addressed 0 to 1 (SDL then
 // takes them in any size).
-bool Prepare(std::size_t k, SDL_Texture* texture) {
-    if (!opengl::IsOpenGl(renderers.renderer[k])) return false;
+bool Prepare(Queue& q, SDL_Renderer* renderer, SDL_Texture* texture) {
+    if (!opengl::IsOpenGl(renderer)) return false;
     if (!SDL_GetHintBoolean(SDL_HINT_RENDER_OPENGL_SHADERS, SDL_TRUE)) return false;
     if (SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return false;
-    bool ok = GlLoaded() && SDL_GL_ExtensionSupported("GL_ARB_texture_non_power_of_two");
+    if (!gl) gl = opengl::QueueCalls();
+    bool ok = gl && SDL_GL_ExtensionSupported("GL_ARB_texture_non_power_of_two");
     if (ok) {
         GLint current = 0;
         gl->getIntegerv(GL_TEXTURE_BINDING_2D, &current);
         ok = current != 0;  // SDL binds its textures as 2D textures
     }
-    std::array<GLuint, kShaders>& programs = renderers.programs[k];
+    std::array<GLuint, kShaders>& programs = q.programs;
     for (int i = 0; ok && i < kShaders; ++i) {
         programs[i] = Link(kFragmentShaders[i]);
         ok = programs[i] != 0;
@@ -176,8 +110,8 @@ bool Prepare(std::size_t k, SDL_Texture* texture) {
         gl->getIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &element);
         GLuint buffers[2] = {0, 0};
         gl->genBuffers(2, buffers);
-        renderers.vertexBuffer[k] = buffers[0];
-        renderers.indexBuffer[k] = buffers[1];
+        q.vertexBuffer = buffers[0];
+        q.indexBuffer = buffers[1];
         // Corners 0, 1, 2, 3 of a copy (top left, top right, bottom right,
         // bottom left before turning) make the triangles (0, 1, 3) and
         // (1, 3, 2), as SDL's OpenGL renderer orders them.
@@ -197,13 +131,12 @@ bool Prepare(std::size_t k, SDL_Texture* texture) {
     return ok;
 }
 
-void DrawQueued(std::size_t k);
+void DrawQueued(Queue& q, SDL_Renderer* renderer);
 
 // Starts a run of copies of texture, after drawing the one queued.
-bool Start(std::size_t k, SDL_Texture* texture) {
-    DrawQueued(k);
-    if (renderers.usable[k] == Gl::Unusable) return false;
-    SDL_Renderer* renderer = renderers.renderer[k];
+bool Start(Queue& q, SDL_Renderer* renderer, SDL_Texture* texture) {
+    DrawQueued(q, renderer);
+    if (q.usable == Queue::Gl::Unusable) return false;
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
     Uint32 format = 0;
@@ -218,30 +151,30 @@ bool Start(std::size_t k, SDL_Texture* texture) {
     const bool opaque = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_BGR888;
     if (!(alpha || opaque) || tw <= 0 || th <= 0) return false;
     if (!PlainOutput(renderer, ow, oh)) return false;
-    if (renderers.usable[k] == Gl::Unknown) {
-        renderers.usable[k] = Prepare(k, texture) ? Gl::Usable : Gl::Unusable;
-        if (renderers.usable[k] == Gl::Unusable) return false;
+    if (q.usable == Queue::Gl::Unknown) {
+        q.usable = Prepare(q, renderer, texture) ? Queue::Gl::Usable : Queue::Gl::Unusable;
+        if (q.usable == Queue::Gl::Unusable) return false;
     }
     // An opaque texel blended gives the texel: blending changes nothing for
     // a texture without alpha channel, nor, transparent texels apart, for
     // one whose alpha is all 0 or 255 sampled texel by texel.
     SDL_ScaleMode scale = SDL_ScaleModeLinear;
     const bool binary = alpha && mode == SDL_BLENDMODE_BLEND && SDL_GetTextureScaleMode(texture, &scale) == 0 &&
-                        scale == SDL_ScaleModeNearest && cutOut.count(texture) != 0;
-    renderers.texture[k] = texture;
-    renderers.shader[k] = opaque ? kOpaque : binary ? kCutOut : kTexture;
-    renderers.blend[k] = mode == SDL_BLENDMODE_BLEND && !opaque && !binary;
-    renderers.textureW[k] = tw;
-    renderers.textureH[k] = th;
-    renderers.outputW[k] = ow;
-    renderers.outputH[k] = oh;
+                        scale == SDL_ScaleModeNearest && q.cutOut.count(texture) != 0;
+    q.texture = texture;
+    q.shader = opaque ? kOpaque : binary ? kCutOut : kTexture;
+    q.blend = mode == SDL_BLENDMODE_BLEND && !opaque && !binary;
+    q.textureW = tw;
+    q.textureH = th;
+    q.outputW = ow;
+    q.outputH = oh;
     return true;
 }
 
 // Appends the corners SDL_RenderCopyEx computes for the copy, in its float
 // arithmetic, so the triangles are the ones SDL would draw.
-void Queue(std::size_t k, const SDL_Rect* source, const SDL_Rect& destination, double angle, int flip) {
-    const int tw = renderers.textureW[k], th = renderers.textureH[k];
+void Add(Queue& q, const SDL_Rect* source, const SDL_Rect& destination, double angle, int flip) {
+    const int tw = q.textureW, th = q.textureH;
     SDL_Rect part{0, 0, tw, th};
     if (source && !SDL_IntersectRect(source, &part, &part)) return;
     const SDL_FRect dst{static_cast<float>(destination.x), static_cast<float>(destination.y),
@@ -254,7 +187,7 @@ void Queue(std::size_t k, const SDL_Rect* source, const SDL_Rect& destination, d
     if (flip == SDL_FLIP_NONE && static_cast<int>(angle / 360) == angle / 360) {
         // Unturned: SDL skips a copy outside the viewport, else takes the
         // rectangle's corners as they are.
-        const SDL_FRect view{0, 0, static_cast<float>(renderers.outputW[k]), static_cast<float>(renderers.outputH[k])};
+        const SDL_FRect view{0, 0, static_cast<float>(q.outputW), static_cast<float>(q.outputH)};
         if (!SDL_HasIntersectionF(&dst, &view)) return;
         const float minx = dst.x, miny = dst.y, maxx = dst.x + dst.w, maxy = dst.y + dst.h;
         const float corners[8] = {minx, miny, maxx, miny, maxx, maxy, minx, maxy};
@@ -280,7 +213,7 @@ void Queue(std::size_t k, const SDL_Rect* source, const SDL_Rect& destination, d
         xy[7] = (sMinx + cMaxy) + centery;
     }
     const float uv[8] = {minu, minv, maxu, minv, maxu, maxv, minu, maxv};
-    std::vector<float>& out = renderers.corners[k];
+    std::vector<float>& out = q.corners;
     const std::size_t at = out.size();
     out.resize(at + 16);
     for (int j = 0; j < 4; ++j) {
@@ -332,14 +265,14 @@ struct SavedState {
     }
 };
 
-void DrawQueued(std::size_t k) {
-    SDL_Texture* texture = renderers.texture[k];
+void DrawQueued(Queue& q, SDL_Renderer* renderer) {
+    SDL_Texture* texture = q.texture;
     if (!texture) return;
-    renderers.texture[k] = nullptr;
-    std::vector<float>& corners = renderers.corners[k];
+    q.texture = nullptr;
+    std::vector<float>& corners = q.corners;
     if (corners.empty()) return;
     // What SDL has queued was drawn before these copies.
-    SDL_RenderFlush(renderers.renderer[k]);
+    SDL_RenderFlush(renderer);
     if (SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) {
         corners.clear();
         return;
@@ -347,14 +280,14 @@ void DrawQueued(std::size_t k) {
     SavedState saved;
     saved.Save();
     // SDL's projection for a window: its viewport, y downwards.
-    const int w = renderers.outputW[k], h = renderers.outputH[k];
+    const int w = q.outputW, h = q.outputH;
     gl->viewport(0, 0, w, h);
     gl->matrixMode(GL_PROJECTION);
     gl->loadIdentity();
     gl->ortho(0.0, static_cast<GLdouble>(w), static_cast<GLdouble>(h), 0.0, 0.0, 1.0);
     gl->matrixMode(GL_MODELVIEW);
-    gl->useProgram(renderers.programs[k][renderers.shader[k]]);
-    if (renderers.blend[k]) {
+    gl->useProgram(q.programs[q.shader]);
+    if (q.blend) {
         gl->enable(GL_BLEND);
         gl->blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl->blendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
@@ -364,8 +297,8 @@ void DrawQueued(std::size_t k) {
     gl->enableClientState(GL_VERTEX_ARRAY);
     gl->enableClientState(GL_TEXTURE_COORD_ARRAY);
     gl->disableClientState(GL_COLOR_ARRAY);
-    gl->bindBuffer(GL_ARRAY_BUFFER, renderers.vertexBuffer[k]);
-    gl->bindBuffer(GL_ELEMENT_ARRAY_BUFFER, renderers.indexBuffer[k]);
+    gl->bindBuffer(GL_ARRAY_BUFFER, q.vertexBuffer);
+    gl->bindBuffer(GL_ELEMENT_ARRAY_BUFFER, q.indexBuffer);
     gl->bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
                   GL_STREAM_DRAW);
     const std::size_t quads = corners.size() / 16;
@@ -385,43 +318,29 @@ void DrawQueued(std::size_t k) {
 
 }  // namespace
 
-bool Copy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect& destination,
-          double angle, int flip) {
-    if (!enabled || !renderer || !texture) return false;
-    const std::size_t k = FindOrAdd(renderer);
-    if (renderers.usable[k] == Gl::Unusable) return false;
-    if (renderers.texture[k] != texture && !Start(k, texture)) return false;
-    Queue(k, source, destination, angle, flip);
-    // A driver that rasterises on threads of its own (Mesa's llvmpipe) starts
-    // on a frame's triangles only when they are flushed to it: long runs are
-    // handed over after 4096, 8192, 16384 ... copies of a frame. Each
-    // hand-over costs the driver a pass over the frame; below a few thousand
-    // copies that costs more than the early start gains.
-    if (++renderers.queued[k] >= renderers.handOver[k]) {
-        renderers.queued[k] = 0;
-        renderers.handOver[k] = std::min(renderers.handOver[k] * 2, kFirstHandOver << 12);
-        DrawQueued(k);
+bool Copy(Queue& q, SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+          const SDL_Rect& destination, double angle, int flip) {
+    if (!renderer || !texture || q.usable == Queue::Gl::Unusable) return false;
+    if (q.texture != texture && !Start(q, renderer, texture)) return false;
+    Add(q, source, destination, angle, flip);
+    // Below a few thousand copies a hand-over costs more than the early
+    // start gains.
+    if (q.handOver.Due()) {
+        DrawQueued(q, renderer);
         gl->flush();
     }
     return true;
 }
 
-void Draw(SDL_Renderer* renderer) {
-    const int i = Find(renderer);
-    if (i >= 0) DrawQueued(static_cast<std::size_t>(i));
+void Draw(Queue& queue, SDL_Renderer* renderer) { DrawQueued(queue, renderer); }
+
+void EndFrame(Queue& queue, SDL_Renderer* renderer) {
+    DrawQueued(queue, renderer);
+    queue.handOver.Restart();
 }
 
-void EndFrame(SDL_Renderer* renderer) {
-    const int i = Find(renderer);
-    if (i < 0) return;
-    const auto k = static_cast<std::size_t>(i);
-    DrawQueued(k);
-    renderers.queued[k] = 0;
-    renderers.handOver[k] = kFirstHandOver;
-}
-
-void Created(SDL_Texture* texture, SDL_Renderer* renderer, SDL_Surface* from) {
-    cutOut.erase(texture);
+void Created(Queue& queue, SDL_Renderer* renderer, SDL_Texture* texture, SDL_Surface* from) {
+    queue.cutOut.erase(texture);
     // Only copies on OpenGL are queued; a picture without alpha channel or
     // colour key becomes a texture without alpha, drawn opaque anyway.
     if (!from || !opengl::IsOpenGl(renderer)) return;
@@ -443,30 +362,11 @@ void Created(SDL_Texture* texture, SDL_Renderer* renderer, SDL_Surface* from) {
     }
     if (argb->locked) SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
-    if (binary) cutOut[texture] = renderer;
+    if (binary) queue.cutOut.insert(texture);
 }
 
-void Destroyed(SDL_Texture* texture) { cutOut.erase(texture); }
-
-void Forget(SDL_Renderer* renderer) {
-    // Its textures are destroyed with it.
-    std::erase_if(cutOut, [renderer](const auto& entry) { return entry.second == renderer; });
-    const int i = Find(renderer);
-    if (i < 0) return;
-    // The programs and buffers go with the renderer's context.
-    renderers.ForEachArray([i](auto& array) { array.erase(array.begin() + i); });
-}
-
-void SetEnabled(bool on) { enabled = on; }
+void Destroyed(Queue& queue, SDL_Texture* texture) { queue.cutOut.erase(texture); }
 
 uint64_t CopiesDrawn() { return copiesDrawn; }
-
-namespace {
-const core::ResetHook resetHook([] {
-    renderers = Renderers{};
-    cutOut.clear();
-    enabled = true;
-});
-}  // namespace
 
 }  // namespace vorlune::graphics::batch

@@ -3,8 +3,10 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/reset.hpp"
@@ -15,273 +17,265 @@
 #include "platform/active_window.hpp"
 
 namespace vorlune::graphics::canvas {
-namespace {
 
 // One drawing call of a frame drawn into a copy, kept to replay it on the
-// renderer. FillRects keeps its rectangles in the copy's rectangle list:
-// v[0] is the first, v[1] the count.
-enum class Kind : uint8_t { Colour, Clear, Point, Line, Rect, FillRect, FillRects };
+// renderer. Calls with more numbers keep them in the frame's rectangle or
+// point list: v[0] is the first, v[1] the count.
+enum class Kind : uint8_t { State, Colour, Clear, Point, Line, Rect, FillRect, FillRects, LinesF, FillRectF };
 struct Call {
     Kind kind;
     int32_t v[4];
 };
 
-// The frame copies, one per renderer that ever drew into one, as parallel
-// arrays.
-struct Copies {
-    std::vector<SDL_Renderer*> renderer;   // the window's renderer
-    std::vector<SDL_Surface*> surface;     // the frame in main memory, the size of the renderer's output
-    std::vector<SDL_Renderer*> software;   // SDL's software renderer drawing into surface
-    std::vector<SDL_Texture*> upload;      // streaming texture of the renderer that receives surface
-    std::vector<GLuint> framebuffer;       // OpenGL framebuffer object reading upload (0: not made yet)
-    std::vector<uint8_t> drawing;          // the frame is being drawn into the copy
-    std::vector<uint8_t> listed;           // every call since the frame's clear is in calls
-    std::vector<uint8_t> direct;           // the last frame drew a texture: draw the next one on the renderer
-    std::vector<uint8_t> textured;         // a texture was drawn in the current frame
-    std::vector<uint32_t> queued;          // copies since the renderer's queue was last handed to the driver
-    std::vector<uint32_t> handOver;        // queued copies that make the next hand-over, doubling within a frame
-    std::vector<std::vector<Call>> calls;  // the calls of the current frame, while listed
-    std::vector<std::vector<SDL_Rect>> rects;
-
-    // Applies f to every array: an entry is added and removed in all at once.
-    template <typename F>
-    void ForEachArray(F f) {
-        f(renderer), f(surface), f(software), f(upload), f(framebuffer), f(drawing), f(listed), f(direct),
-            f(textured), f(queued), f(handOver), f(calls), f(rects);
-    }
+// Where a frame's calls go.
+enum class Mode : uint8_t {
+    Renderer,  // to the renderer (sprite copies through its queue)
+    Copy,      // to the copy, and listed since the frame's clear
 };
-Copies copies;
-Use use = Use::Auto;
 
-// The OpenGL entry points, once a current context has shown it can blit
-// between framebuffers; null until then, and when it cannot.
-const opengl::Functions* gl = nullptr;
-bool glChecked = false;
-constexpr GLuint kNoBlit = ~GLuint{0};  // framebuffer value: the context cannot blit the copy
-constexpr uint32_t kFirstHandOver = 256;
+// What moves a frame between its modes (Go).
+enum class Event : uint8_t {
+    Clear,    // a clear: the frame may go on in a copy
+    Texture,  // a texture is drawn
+    Output,   // the output's size or scale changes
+    Full,     // the list holds kMaxListed entries
+};
 
-// Checks once, with the renderer's context current.
-bool GlUsable() {
-    if (!glChecked) {
-        glChecked = true;
-        const opengl::Functions& f = opengl::Calls();
-        if (SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object") && f.getIntegerv && f.isEnabled && f.enable &&
-            f.disable && f.genFramebuffers && f.deleteFramebuffers && f.bindFramebuffer && f.framebufferTexture2D &&
-            f.checkFramebufferStatus && f.blitFramebuffer && f.texImage2D && f.texSubImage2D && f.pixelStorei &&
-            f.flush) {
-            gl = &f;
-        }
+// The frame of one renderer, made with its window.
+struct Frame {
+    SDL_Renderer* renderer = nullptr;
+    Path path = Path::Fast;
+    bool openGl = false;                 // SDL's OpenGL renderer
+    Mode mode = Mode::Renderer;
+    bool textured = false;               // a texture was drawn since the last present
+    bool direct = false;                 // the last frame drew a texture: the next one starts on the renderer
+    // The copy: the frame in main memory, the size of the renderer's output.
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* software = nullptr;    // SDL's software renderer drawing into surface
+    SDL_Texture* upload = nullptr;       // streaming texture of the renderer that receives surface
+    GLuint framebuffer = 0;              // OpenGL framebuffer reading upload (0: not made yet)
+    std::vector<Call> calls;             // the copy's calls since the clear
+    std::vector<SDL_Rect> rects;         // their rectangle lists
+    std::vector<SDL_FPoint> points;      // their points and float rectangles
+    // Sprite copies drawn with SDL's own call are handed to the driver
+    // early too, after 256, 512, 1024 ... copies of a frame.
+    opengl::HandOver handOver{256, 0, 256};
+    batch::Queue queue;                  // sprite copies waiting to be drawn together
+    SDL_Texture* probe = nullptr;        // 1 x 1, bound to make the renderer's context current
+};
+
+namespace {
+
+// A frame that never clears lists its calls until then; past it the list is
+// replayed on the renderer and the frame goes on there.
+constexpr std::size_t kMaxListed = std::size_t{1} << 22;
+
+// Every frame, one per renderer made by OpenWindow.
+struct Frames {
+    std::vector<std::unique_ptr<Frame>> all;
+    Frame* last = nullptr;  // the last one looked up
+} frames;
+
+Frame* Find(SDL_Renderer* renderer) {
+    if (!renderer) return nullptr;
+    if (frames.last && frames.last->renderer == renderer) return frames.last;
+    for (const auto& f : frames.all) {
+        if (f->renderer == renderer) return frames.last = f.get();
     }
-    return gl != nullptr;
+    return nullptr;
 }
 
-bool IsSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+void DropCopy(Frame& f) {
+    if (f.software) SDL_DestroyRenderer(f.software);
+    if (f.surface) SDL_FreeSurface(f.surface);
+    f.software = nullptr;
+    f.surface = nullptr;
 }
 
-// The entry of a renderer, or -1 (also for no renderer).
-int Find(SDL_Renderer* renderer) {
-    if (!renderer) return -1;
-    for (std::size_t i = 0; i < copies.renderer.size(); ++i) {
-        if (copies.renderer[i] == renderer) return static_cast<int>(i);
+// The copy's texture, framebuffer and the probe belong to the renderer: they
+// go with it, or here while it lives.
+void DropTextures(Frame& f) {
+    if (f.upload) {
+        opengl::DropFramebuffer(f.upload, f.framebuffer);
+        SDL_DestroyTexture(f.upload);
+        f.upload = nullptr;
     }
-    return -1;
+    if (f.probe) SDL_DestroyTexture(f.probe);
+    f.probe = nullptr;
 }
 
-int FindOrAdd(SDL_Renderer* renderer) {
-    int i = Find(renderer);
-    if (i >= 0) return i;
-    copies.ForEachArray([](auto& array) { array.emplace_back(); });
-    copies.renderer.back() = renderer;
-    copies.handOver.back() = kFirstHandOver;
-    return static_cast<int>(copies.renderer.size() - 1);
-}
-
-void DropCopy(std::size_t i) {
-    if (copies.software[i]) SDL_DestroyRenderer(copies.software[i]);
-    if (copies.surface[i]) SDL_FreeSurface(copies.surface[i]);
-    copies.software[i] = nullptr;
-    copies.surface[i] = nullptr;
-    // The texture and framebuffer belong to the renderer: released with it,
-    // or by Forget while it lives.
-}
-
-void DropUpload(std::size_t i) {
-    if (!copies.upload[i]) return;
-    const GLuint fbo = copies.framebuffer[i];
-    if (fbo != 0 && fbo != kNoBlit && SDL_GL_BindTexture(copies.upload[i], nullptr, nullptr) == 0) {
-        gl->deleteFramebuffers(1, &fbo);
-        SDL_GL_UnbindTexture(copies.upload[i]);
-    }
-    copies.framebuffer[i] = 0;
-    SDL_DestroyTexture(copies.upload[i]);
-    copies.upload[i] = nullptr;
+void Forget(SDL_Renderer* renderer) {
+    std::erase_if(frames.all, [renderer](const auto& f) { return f->renderer == renderer; });
+    frames.last = nullptr;
 }
 
 // Makes the copy match the renderer's output size; false if it cannot be made.
-bool Ready(std::size_t i, SDL_Renderer* renderer) {
+bool Ready(Frame& f) {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    if (copies.surface[i] && copies.surface[i]->w == w && copies.surface[i]->h == h) return true;
-    DropCopy(i);
-    DropUpload(i);
-    // The format of a window surface on X11 and on the dummy driver.
-    copies.surface[i] = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-    if (!copies.surface[i]) return false;
-    SDL_SetSurfaceBlendMode(copies.surface[i], SDL_BLENDMODE_NONE);
-    copies.software[i] = SDL_CreateSoftwareRenderer(copies.surface[i]);
-    if (!copies.software[i]) {
-        DropCopy(i);
-        return false;
+    if (SDL_GetRendererOutputSize(f.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (f.surface && f.surface->w == w && f.surface->h == h) return true;
+    DropCopy(f);
+    if (f.upload) {
+        opengl::DropFramebuffer(f.upload, f.framebuffer);
+        SDL_DestroyTexture(f.upload);
+        f.upload = nullptr;
     }
-    if (!IsSoftware(renderer)) {
-        copies.upload[i] = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!copies.upload[i]) {
-            DropCopy(i);
-            return false;
-        }
+    // The format of a window surface on X11 and on the dummy driver.
+    f.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!f.surface) return false;
+    SDL_SetSurfaceBlendMode(f.surface, SDL_BLENDMODE_NONE);
+    f.software = SDL_CreateSoftwareRenderer(f.surface);
+    if (f.software && !IsSoftware(f.renderer)) {
+        f.upload = SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
+    if (!f.software || (!f.upload && !IsSoftware(f.renderer))) {
+        DropCopy(f);
+        return false;
     }
     return true;
 }
 
-// Blits the uploaded copy into the renderer's back buffer with OpenGL; false
-// when that cannot be done.
-bool Blit(std::size_t i) {
-    SDL_Texture* upload = copies.upload[i];
-    const SDL_Surface* surface = copies.surface[i];
-    if (copies.framebuffer[i] == kNoBlit) return false;
-    // Binding the texture makes the renderer's context current; SDL forgets
-    // the binding again at the unbind.
-    if (SDL_GL_BindTexture(upload, nullptr, nullptr) != 0) return false;
-    GLint texture = 0, read = 0, draw = 0;
-    gl->getIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    gl->getIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
-    gl->getIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
-    if (copies.framebuffer[i] == 0) {
-        // Unsized storage given in the copy's own byte order (B, G, R, X):
-        // the driver may then keep the texture in that order, so the upload
-        // and the blit into the window's buffer (the same order on X11)
-        // become plain memory copies instead of per-pixel conversions.
-        gl->texImage2D(GL_TEXTURE_2D, 0, GL_RGBA, surface->w, surface->h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-        GLuint made = 0;
-        gl->genFramebuffers(1, &made);
-        gl->bindFramebuffer(GL_READ_FRAMEBUFFER, made);
-        gl->framebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, static_cast<GLuint>(texture), 0);
-        const bool complete = texture != 0 && gl->checkFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        gl->bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
-        if (!complete) {
-            gl->deleteFramebuffers(1, &made);
-            copies.framebuffer[i] = kNoBlit;
-            SDL_GL_UnbindTexture(upload);
-            return false;
-        }
-        copies.framebuffer[i] = made;
-    }
-    GLint rowLength = 0, alignment = 4;
-    gl->getIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
-    gl->getIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    gl->pixelStorei(GL_UNPACK_ROW_LENGTH, surface->pitch / 4);
-    gl->pixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl->texSubImage2D(GL_TEXTURE_2D, 0, 0, 0, surface->w, surface->h, GL_BGRA, GL_UNSIGNED_BYTE, surface->pixels);
-    gl->pixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
-    gl->pixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    const bool scissor = gl->isEnabled(GL_SCISSOR_TEST);
-    if (scissor) gl->disable(GL_SCISSOR_TEST);
-    gl->bindFramebuffer(GL_READ_FRAMEBUFFER, copies.framebuffer[i]);
-    // Row 0 of the texture is the top row; the window's is the bottom one.
-    gl->blitFramebuffer(0, 0, surface->w, surface->h, 0, surface->h, surface->w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    gl->bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
-    gl->bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
-    if (scissor) gl->enable(GL_SCISSOR_TEST);
-    SDL_GL_UnbindTexture(upload);
-    return true;
+// Whether the frame starting with a clear now may be drawn into a copy.
+bool Copyable(Frame& f) {
+    if (f.path == Path::Plain || f.direct) return false;
+    if (f.path == Path::Fast && (!f.openGl || !opengl::BlitCalls())) return false;
+    int w = 0, h = 0;
+    return PlainOutput(f.renderer, w, h) && Ready(f);
 }
 
 // Puts the copy into the renderer's back buffer, pixel for pixel.
-void PutCopy(std::size_t i) {
-    SDL_Renderer* renderer = copies.renderer[i];
-    SDL_Surface* surface = copies.surface[i];
-    SDL_RenderFlush(copies.software[i]);
-    SDL_RenderFlush(renderer);
-    if (IsSoftware(renderer)) {
+void PutCopy(Frame& f) {
+    SDL_RenderFlush(f.software);
+    SDL_RenderFlush(f.renderer);
+    if (!f.upload) {
         // The software renderer draws into the window surface itself.
-        SDL_Window* window = SDL_RenderGetWindow(renderer);
-        if (SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr) SDL_BlitSurface(surface, nullptr, target, nullptr);
+        SDL_Window* window = SDL_RenderGetWindow(f.renderer);
+        if (SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr) SDL_BlitSurface(f.surface, nullptr, target, nullptr);
         return;
     }
-    SDL_Texture* upload = copies.upload[i];
     // A 1:1 copy without blending gives the same pixels as the blit, at several
     // times its cost; it serves where the blit cannot be made.
-    if (!Blit(i)) {
-        SDL_UpdateTexture(upload, nullptr, surface->pixels, surface->pitch);
-        SDL_RenderCopy(renderer, upload, nullptr, nullptr);
+    if (!opengl::BlitCopy(f.upload, f.surface, f.framebuffer)) {
+        SDL_UpdateTexture(f.upload, nullptr, f.surface->pixels, f.surface->pitch);
+        SDL_RenderCopy(f.renderer, f.upload, nullptr, nullptr);
     }
 }
 
-// The renderer takes over the draw colour and blend mode the copy was left with.
-void HandBackColour(std::size_t i) {
+void Note(Frame& f, Kind kind, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0) {
+    f.calls.push_back(Call{kind, {a, b, c, d}});
+}
+
+// Lists the copy's drawing state: the renderer starts a replay from it.
+void NoteState(Frame& f) {
     Uint8 r, g, b, a;
     SDL_BlendMode mode;
-    SDL_GetRenderDrawColor(copies.software[i], &r, &g, &b, &a);
-    SDL_GetRenderDrawBlendMode(copies.software[i], &mode);
-    SDL_SetRenderDrawBlendMode(copies.renderer[i], mode);
-    SDL_SetRenderDrawColor(copies.renderer[i], r, g, b, a);
+    SDL_GetRenderDrawColor(f.software, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(f.software, &mode);
+    Note(f, Kind::State, r, g, b, a);
+    f.calls.back().v[0] |= static_cast<int32_t>(mode) << 8;
 }
 
-void ForgetCalls(std::size_t i) {
-    copies.calls[i].clear();
-    copies.rects[i].clear();
+void ForgetCalls(Frame& f) {
+    f.calls.clear();
+    f.rects.clear();
+    f.points.clear();
 }
 
-void Replay(std::size_t i) {
-    SDL_Renderer* r = copies.renderer[i];
-    const std::vector<SDL_Rect>& rects = copies.rects[i];
-    for (const Call& c : copies.calls[i]) {
+void Replay(Frame& f) {
+    SDL_Renderer* r = f.renderer;
+    for (const Call& c : f.calls) {
         const int32_t* v = c.v;
+        const auto channel = [](int32_t x) { return static_cast<Uint8>(x & 0xFF); };
         switch (c.kind) {
+        case Kind::State:
+            SDL_SetRenderDrawBlendMode(r, static_cast<SDL_BlendMode>(v[0] >> 8));
+            SDL_SetRenderDrawColor(r, channel(v[0]), channel(v[1]), channel(v[2]), channel(v[3]));
+            break;
         case Kind::Colour:
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(r, static_cast<Uint8>(v[0]), static_cast<Uint8>(v[1]), static_cast<Uint8>(v[2]),
-                                   static_cast<Uint8>(v[3]));
+            SDL_SetRenderDrawColor(r, channel(v[0]), channel(v[1]), channel(v[2]), channel(v[3]));
             break;
         case Kind::Clear: SDL_RenderClear(r); break;
         case Kind::Point: SDL_RenderDrawPoint(r, v[0], v[1]); break;
         case Kind::Line: SDL_RenderDrawLine(r, v[0], v[1], v[2], v[3]); break;
         case Kind::Rect: {
-            SDL_Rect rect{v[0], v[1], v[2], v[3]};
+            const SDL_Rect rect{v[0], v[1], v[2], v[3]};
             SDL_RenderDrawRect(r, &rect);
             break;
         }
         case Kind::FillRect: {
-            SDL_Rect rect{v[0], v[1], v[2], v[3]};
+            const SDL_Rect rect{v[0], v[1], v[2], v[3]};
             SDL_RenderFillRect(r, &rect);
             break;
         }
-        case Kind::FillRects: SDL_RenderFillRects(r, rects.data() + v[0], v[1]); break;
+        case Kind::FillRects: SDL_RenderFillRects(r, f.rects.data() + v[0], v[1]); break;
+        case Kind::LinesF: SDL_RenderDrawLinesF(r, f.points.data() + v[0], v[1]); break;
+        case Kind::FillRectF: {
+            const SDL_FPoint* p = f.points.data() + v[0];
+            const SDL_FRect rect{p[0].x, p[0].y, p[1].x, p[1].y};
+            SDL_RenderFillRectF(r, &rect);
+            break;
+        }
         }
     }
 }
 
-// The rest of the frame goes to the renderer: the listed calls are replayed
-// there, or, when the frame was not all listed, the copy is put into the back
-// buffer first.
-void Leave(std::size_t i) {
-    if (!copies.drawing[i]) return;
-    copies.drawing[i] = 0;
-    if (copies.listed[i]) {
-        SDL_RenderFlush(copies.software[i]);
-        Replay(i);
-    } else {
-        PutCopy(i);
-        HandBackColour(i);
+// The frame's modes and what moves it between them, all in one place:
+//   Renderer --Clear--> Copy, when the frame may be drawn into a copy
+//                       (Copyable); the copy takes the renderer's colour.
+//   Copy --Clear--> Copy: the list starts again at the clear.
+//   Copy --Texture, Output, Full--> Renderer: the list, from the frame's
+//                       clear, is replayed on the renderer.
+// Presents leave the mode as it is: a frame drawn on without a clear goes
+// on where the last one was drawn, its list growing from the same clear.
+void Go(Frame& f, Event event) {
+    switch (f.mode) {
+    case Mode::Renderer:
+        if (event != Event::Clear || !Copyable(f)) return;
+        {
+            Uint8 r, g, b, a;
+            SDL_BlendMode blend;
+            SDL_GetRenderDrawColor(f.renderer, &r, &g, &b, &a);
+            SDL_GetRenderDrawBlendMode(f.renderer, &blend);
+            SDL_SetRenderDrawBlendMode(f.software, blend);
+            SDL_SetRenderDrawColor(f.software, r, g, b, a);
+        }
+        f.mode = Mode::Copy;
+        ForgetCalls(f);
+        NoteState(f);
+        return;
+    case Mode::Copy:
+        if (event == Event::Clear) {
+            ForgetCalls(f);
+            NoteState(f);
+            return;
+        }
+        Replay(f);
+        ForgetCalls(f);
+        f.mode = Mode::Renderer;
+        return;
     }
-    copies.listed[i] = 0;
-    ForgetCalls(i);
 }
 
-void Note(int copy, Kind kind, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0) {
-    if (copy >= 0) copies.calls[static_cast<std::size_t>(copy)].push_back(Call{kind, {a, b, c, d}});
+// Lists a call of the copy; a list grown too long goes to the renderer.
+void Listed(Frame& f) {
+    if (f.calls.size() + f.rects.size() + f.points.size() >= kMaxListed) Go(f, Event::Full);
+}
+
+// What draws a call of this version now, or null when nothing does: in a
+// copy its software renderer, else the renderer, after its queued copies.
+SDL_Renderer* Drawer(const Pen& pen, Version version) {
+    Frame* f = pen.frame;
+    if (!f) return version == Version::Software ? nullptr : pen.renderer;
+    if (f->mode == Mode::Copy) return version == Version::Renderer ? nullptr : f->software;
+    if (batch::Holds(f->queue)) batch::Draw(f->queue, f->renderer);
+    return version == Version::Software ? nullptr : f->renderer;
+}
+
+// The frame whose list takes a call of this version, or null.
+Frame* Lister(const Pen& pen, Version version) {
+    Frame* f = pen.frame;
+    return f && f->mode == Mode::Copy && version != Version::Software ? f : nullptr;
 }
 
 // SDL's software renderer made by SDL_CreateSoftwareRenderer draws lines with
@@ -341,220 +335,243 @@ void LinesAsWindowDoes(SDL_Renderer* r, const SDL_FPoint* points, int count) {
 
 }  // namespace
 
+void Open(SDL_Renderer* renderer) {
+    if (!renderer) return;
+    Forget(renderer);  // an old frame of a renderer the media shutdown destroyed
+    auto f = std::make_unique<Frame>();
+    f->renderer = renderer;
+    f->openGl = opengl::IsOpenGl(renderer);
+    const char* plain = std::getenv("VORLUNE_RENDER_PLAIN");
+    f->path = plain && std::strcmp(plain, "1") == 0 ? Path::Plain : Path::Fast;
+    frames.all.push_back(std::move(f));
+}
+
+void Close(SDL_Renderer* renderer) {
+    if (!renderer) return;
+    if (Frame* f = Find(renderer)) {
+        DropCopy(*f);
+        DropTextures(*f);
+        Forget(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+}
+
+void CloseAll() {
+    for (const auto& f : frames.all) DropCopy(*f);
+    frames = Frames{};
+}
+
 Pen ActivePen() {
     Pen pen;
     pen.renderer = platform::ActiveRenderer();
-    pen.target = pen.renderer;
-    // Copies queued for the renderer are drawn before anything drawn after them.
-    batch::Draw(pen.renderer);
-    const int i = Find(pen.renderer);
-    if (i >= 0 && copies.drawing[static_cast<std::size_t>(i)]) {
-        pen.target = copies.software[static_cast<std::size_t>(i)];
-        pen.copy = copies.listed[static_cast<std::size_t>(i)] ? i : -1;
-    }
+    pen.frame = Find(pen.renderer);
     return pen;
 }
 
+bool InCopy(const Pen& pen) { return pen.frame && pen.frame->mode == Mode::Copy; }
+
 void SetColour(const Pen& pen, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
-    if (!pen.target) return;
-    SDL_SetRenderDrawBlendMode(pen.target, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(pen.target, r, g, b, a);
-    Note(pen.copy, Kind::Colour, r, g, b, a);
+    if (SDL_Renderer* d = Drawer(pen, Version::Both)) {
+        SDL_SetRenderDrawBlendMode(d, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(d, r, g, b, a);
+    }
+    if (Frame* f = Lister(pen, Version::Both)) Note(*f, Kind::Colour, r, g, b, a), Listed(*f);
 }
 
 void Clear(const Pen& pen) {
-    if (!pen.target) return;
-    SDL_Renderer* renderer = pen.renderer;
-    if (pen.target == renderer && use != Use::Never) {
-        // A clear starts a frame that may be drawn into a copy.
-        const bool wanted = use == Use::Always || (opengl::IsOpenGl(renderer) && GlUsable());
-        const int i = wanted ? FindOrAdd(renderer) : Find(renderer);
-        if (i >= 0) {
-            const auto k = static_cast<std::size_t>(i);
-            if (int w = 0, h = 0; wanted && !copies.direct[k] && PlainOutput(renderer, w, h) && Ready(k, renderer)) {
-                Uint8 r, g, b, a;
-                SDL_BlendMode mode;
-                SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
-                SDL_GetRenderDrawBlendMode(renderer, &mode);
-                SDL_SetRenderDrawBlendMode(copies.software[k], mode);
-                SDL_SetRenderDrawColor(copies.software[k], r, g, b, a);
-                SDL_RenderClear(copies.software[k]);
-                copies.drawing[k] = 1;
-                copies.listed[k] = 1;
-                ForgetCalls(k);
-                Note(i, Kind::Clear);
-                return;
-            }
-        }
-    }
-    SDL_RenderClear(pen.target);
-    if (pen.target != renderer) {
-        // A clear in a frame that goes on in the copy: from here on its calls
-        // can be replayed, starting from the colour the copy has now.
-        const auto k = static_cast<std::size_t>(Find(renderer));
-        HandBackColour(k);
-        ForgetCalls(k);
-        copies.listed[k] = 1;
-        Note(static_cast<int>(k), Kind::Clear);
-        return;
-    }
-    Note(pen.copy, Kind::Clear);
+    if (!pen.renderer) return;
+    if (pen.frame) Go(*pen.frame, Event::Clear);
+    if (SDL_Renderer* d = Drawer(pen, Version::Both)) SDL_RenderClear(d);
+    if (Frame* f = Lister(pen, Version::Both)) Note(*f, Kind::Clear), Listed(*f);
 }
 
 void Point(const Pen& pen, int x, int y) {
-    if (!pen.target) return;
-    SDL_RenderDrawPoint(pen.target, x, y);
-    Note(pen.copy, Kind::Point, x, y);
+    if (SDL_Renderer* d = Drawer(pen, Version::Both)) SDL_RenderDrawPoint(d, x, y);
+    if (Frame* f = Lister(pen, Version::Both)) Note(*f, Kind::Point, x, y), Listed(*f);
 }
 
 void Line(const Pen& pen, int x1, int y1, int x2, int y2) {
-    if (!pen.target) return;
-    if (pen.target == pen.renderer) {
-        SDL_RenderDrawLine(pen.target, x1, y1, x2, y2);
-        return;
+    if (SDL_Renderer* d = Drawer(pen, Version::Both)) {
+        if (!InCopy(pen)) {
+            SDL_RenderDrawLine(d, x1, y1, x2, y2);
+            return;
+        }
+        const SDL_FPoint points[2] = {{static_cast<float>(x1), static_cast<float>(y1)},
+                                      {static_cast<float>(x2), static_cast<float>(y2)}};
+        LinesAsWindowDoes(d, points, 2);
     }
-    const SDL_FPoint points[2] = {{static_cast<float>(x1), static_cast<float>(y1)},
-                                  {static_cast<float>(x2), static_cast<float>(y2)}};
-    LinesAsWindowDoes(pen.target, points, 2);
-    Note(pen.copy, Kind::Line, x1, y1, x2, y2);
+    if (Frame* f = Lister(pen, Version::Both)) Note(*f, Kind::Line, x1, y1, x2, y2), Listed(*f);
 }
 
-void Rect(const Pen& pen, const SDL_Rect& rect) {
-    if (!pen.target) return;
-    if (pen.target == pen.renderer) {
-        SDL_RenderDrawRect(pen.target, &rect);
-        return;
+void Rect(const Pen& pen, const SDL_Rect& rect, Version version) {
+    if (SDL_Renderer* d = Drawer(pen, version)) {
+        if (!InCopy(pen)) {
+            SDL_RenderDrawRect(d, &rect);
+        } else {
+            const float x = static_cast<float>(rect.x), y = static_cast<float>(rect.y);
+            const float w = static_cast<float>(rect.w), h = static_cast<float>(rect.h);
+            const SDL_FPoint points[5] = {{x, y}, {x + w - 1, y}, {x + w - 1, y + h - 1}, {x, y + h - 1}, {x, y}};
+            LinesAsWindowDoes(d, points, 5);
+        }
     }
-    const float x = static_cast<float>(rect.x), y = static_cast<float>(rect.y);
-    const float w = static_cast<float>(rect.w), h = static_cast<float>(rect.h);
-    const SDL_FPoint points[5] = {{x, y}, {x + w - 1, y}, {x + w - 1, y + h - 1}, {x, y + h - 1}, {x, y}};
-    LinesAsWindowDoes(pen.target, points, 5);
-    Note(pen.copy, Kind::Rect, rect.x, rect.y, rect.w, rect.h);
+    if (Frame* f = Lister(pen, version)) Note(*f, Kind::Rect, rect.x, rect.y, rect.w, rect.h), Listed(*f);
 }
 
-void FillRect(const Pen& pen, const SDL_Rect& rect) {
-    if (!pen.target) return;
-    SDL_RenderFillRect(pen.target, &rect);
-    Note(pen.copy, Kind::FillRect, rect.x, rect.y, rect.w, rect.h);
+void FillRect(const Pen& pen, const SDL_Rect& rect, Version version) {
+    if (SDL_Renderer* d = Drawer(pen, version)) SDL_RenderFillRect(d, &rect);
+    if (Frame* f = Lister(pen, version)) Note(*f, Kind::FillRect, rect.x, rect.y, rect.w, rect.h), Listed(*f);
 }
 
 void FillRects(const Pen& pen, const SDL_Rect* rects, int count) {
-    if (!pen.target || count <= 0) return;
-    SDL_RenderFillRects(pen.target, rects, count);
-    if (pen.copy >= 0) {
-        std::vector<SDL_Rect>& kept = copies.rects[static_cast<std::size_t>(pen.copy)];
-        Note(pen.copy, Kind::FillRects, static_cast<int32_t>(kept.size()), count);
-        kept.insert(kept.end(), rects, rects + count);
+    if (count <= 0) return;
+    if (SDL_Renderer* d = Drawer(pen, Version::Both)) SDL_RenderFillRects(d, rects, count);
+    if (Frame* f = Lister(pen, Version::Both)) {
+        Note(*f, Kind::FillRects, static_cast<int32_t>(f->rects.size()), count);
+        f->rects.insert(f->rects.end(), rects, rects + count);
+        Listed(*f);
     }
 }
 
-void Lines(const Pen& pen, const SDL_FPoint* points, int count) {
-    if (!pen.target) return;
-    if (pen.target == pen.renderer) SDL_RenderDrawLinesF(pen.target, points, count);
-    else LinesAsWindowDoes(pen.target, points, count);
+void Lines(const Pen& pen, const SDL_FPoint* points, int count, Version version) {
+    if (count <= 0) return;
+    if (SDL_Renderer* d = Drawer(pen, version)) {
+        if (InCopy(pen)) LinesAsWindowDoes(d, points, count);
+        else SDL_RenderDrawLinesF(d, points, count);
+    }
+    if (Frame* f = Lister(pen, version)) {
+        Note(*f, Kind::LinesF, static_cast<int32_t>(f->points.size()), count);
+        f->points.insert(f->points.end(), points, points + count);
+        Listed(*f);
+    }
 }
 
-void FillRectF(const Pen& pen, const SDL_FRect& rect) {
-    if (pen.target) SDL_RenderFillRectF(pen.target, &rect);
+void FillRectF(const Pen& pen, const SDL_FRect& rect, Version version) {
+    if (SDL_Renderer* d = Drawer(pen, version)) SDL_RenderFillRectF(d, &rect);
+    if (Frame* f = Lister(pen, version)) {
+        Note(*f, Kind::FillRectF, static_cast<int32_t>(f->points.size()), 2);
+        f->points.push_back(SDL_FPoint{rect.x, rect.y});
+        f->points.push_back(SDL_FPoint{rect.w, rect.h});
+        Listed(*f);
+    }
 }
-
-namespace {
-// BeforeCopy, returning the renderer's entry or -1.
-int EnterCopy(SDL_Renderer* renderer) {
-    const int i = Find(renderer);
-    if (i < 0) return i;
-    const auto k = static_cast<std::size_t>(i);
-    copies.textured[k] = 1;
-    Leave(k);
-    return i;
-}
-}  // namespace
-
-void BeforeCopy(SDL_Renderer* renderer) { EnterCopy(renderer); }
 
 void CopyTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect& destination,
                  double angle, int flip) {
-    const int i = EnterCopy(renderer);
-    if (batch::Copy(renderer, texture, source, destination, angle, flip)) return;
+    Frame* f = Find(renderer);
+    if (f) {
+        f->textured = true;
+        Go(*f, Event::Texture);
+        if (f->path != Path::Plain &&
+            batch::Copy(f->queue, renderer, texture, source, destination, angle, flip)) {
+            return;
+        }
+        if (batch::Holds(f->queue)) batch::Draw(f->queue, renderer);
+    }
     // A null centre rotates about the centre of the destination rectangle.
     SDL_RenderCopyEx(renderer, texture, source, &destination, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
-    if (i < 0) return;
-    const auto k = static_cast<std::size_t>(i);
-    // A driver that rasterises on threads of its own (Mesa's llvmpipe) starts
-    // on a frame's triangles only when they are flushed to it, at the present
-    // at the latest: handing them over early lets it fill pixels while the
-    // script goes on. Each hand-over costs the driver a pass over the frame,
-    // so they come after 256, 512, 1024 ... copies. The calls and their order
-    // are the same.
-    if (copies.upload[k] && gl && ++copies.queued[k] >= copies.handOver[k]) {
-        copies.queued[k] = 0;
-        copies.handOver[k] = std::min(copies.handOver[k] * 2, kFirstHandOver << 12);
+    if (f && f->path != Path::Plain && f->openGl && f->handOver.Due()) {
         SDL_RenderFlush(renderer);
-        gl->flush();
+        if (const opengl::Functions* gl = opengl::BlitCalls()) gl->flush();
     }
 }
 
-void BeforeChange(SDL_Renderer* renderer) {
-    batch::Draw(renderer);
-    const int i = Find(renderer);
-    if (i >= 0) Leave(static_cast<std::size_t>(i));
+void TextureMade(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Surface* from) {
+    if (Frame* f = Find(renderer)) batch::Created(f->queue, renderer, texture, from);
+}
+
+void SetTextureColour(SDL_Renderer* renderer, SDL_Texture* texture, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    Frame* f = Find(renderer);
+    if (f && batch::Holds(f->queue)) batch::Draw(f->queue, renderer);  // copies queued before keep their colour
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+void DestroyTexture(SDL_Renderer* renderer, SDL_Texture* texture) {
+    if (Frame* f = Find(renderer)) {
+        if (batch::Holds(f->queue)) batch::Draw(f->queue, renderer);  // copies of it may be queued
+        batch::Destroyed(f->queue, texture);
+    }
+    SDL_DestroyTexture(texture);
+}
+
+namespace {
+
+// The output of the renderer changes next: its frame goes on on the renderer.
+Frame* BeforeOutputChange(SDL_Renderer* renderer) {
+    Frame* f = Find(renderer);
+    if (!f) return nullptr;
+    if (batch::Holds(f->queue)) batch::Draw(f->queue, renderer);
+    Go(*f, Event::Output);
+    return f;
+}
+
+// The window's size may have changed: the driver takes it now.
+void AfterWindowChange(Frame* f) {
+    if (!f || !f->openGl) return;
+    if (!f->probe) f->probe = SDL_CreateTexture(f->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    opengl::TakeWindowSize(f->probe);
+}
+
+}  // namespace
+
+void SetLogicalSize(SDL_Renderer* renderer, int w, int h) {
+    BeforeOutputChange(renderer);
+    SDL_RenderSetLogicalSize(renderer, w, h);
+}
+
+void SetWindowSize(SDL_Window* window, int w, int h) {
+    Frame* f = BeforeOutputChange(SDL_GetRenderer(window));
+    SDL_SetWindowSize(window, w, h);
+    AfterWindowChange(f);
+}
+
+void SetFullscreen(SDL_Window* window, Uint32 flags) {
+    Frame* f = BeforeOutputChange(SDL_GetRenderer(window));
+    SDL_SetWindowFullscreen(window, flags);
+    AfterWindowChange(f);
 }
 
 void Present(SDL_Renderer* renderer) {
     if (!renderer) return;
-    batch::EndFrame(renderer);
-    const int i = Find(renderer);
-    if (i >= 0) {
-        const auto k = static_cast<std::size_t>(i);
-        if (copies.drawing[k]) {
-            PutCopy(k);
-            HandBackColour(k);
-            // Drawing without a clear goes on in the copy, which holds the
-            // frame just shown; it can no longer be replayed from a clear.
-            copies.listed[k] = 0;
-            ForgetCalls(k);
+    if (Frame* f = Find(renderer)) {
+        batch::EndFrame(f->queue, renderer);
+        if (f->mode == Mode::Copy) {
+            // An output that changed size behind the frame's back (the window
+            // manager) gets the frame drawn on the renderer instead.
+            int w = 0, h = 0;
+            if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w == f->surface->w && h == f->surface->h) {
+                PutCopy(*f);
+            } else {
+                Go(*f, Event::Output);
+            }
         }
-        copies.direct[k] = copies.textured[k];
-        copies.textured[k] = 0;
-        copies.queued[k] = 0;
-        copies.handOver[k] = kFirstHandOver;
+        f->direct = f->textured;
+        f->textured = false;
+        f->handOver.Restart();
     }
     SDL_RenderPresent(renderer);
 }
 
 void Flush(SDL_Renderer* renderer) {
-    batch::Draw(renderer);
-    const int i = Find(renderer);
-    if (i >= 0 && copies.drawing[static_cast<std::size_t>(i)]) PutCopy(static_cast<std::size_t>(i));
+    Frame* f = Find(renderer);
+    if (!f) return;
+    if (batch::Holds(f->queue)) batch::Draw(f->queue, renderer);
+    if (f->mode == Mode::Copy) PutCopy(*f);
 }
 
-void Forget(SDL_Renderer* renderer) {
-    batch::Forget(renderer);
-    const int i = Find(renderer);
-    if (i < 0) return;
-    const auto k = static_cast<std::size_t>(i);
-    DropCopy(k);
-    DropUpload(k);
-    copies.ForEachArray([i](auto& array) { array.erase(array.begin() + i); });
-}
-
-void SetUse(Use u) {
-    use = u;
-    batch::SetEnabled(u != Use::Never);
+void ChoosePath(SDL_Renderer* renderer, Path path) {
+    if (Frame* f = Find(renderer)) f->path = path;
 }
 
 bool Copying(SDL_Renderer* renderer) {
-    const int i = Find(renderer);
-    return i >= 0 && copies.drawing[static_cast<std::size_t>(i)];
+    const Frame* f = Find(renderer);
+    return f && f->mode == Mode::Copy;
 }
 
 namespace {
-// Between test cases every copy is dropped with the renderers SDL closes.
-const core::ResetHook resetHook([] {
-    for (std::size_t i = 0; i < copies.renderer.size(); ++i) DropCopy(i);
-    copies = Copies{};
-    use = Use::Auto;
-});
+// Between test cases every frame is dropped with the renderers SDL closes.
+const core::ResetHook resetHook([] { CloseAll(); });
 }  // namespace
 
 }  // namespace vorlune::graphics::canvas

@@ -8,8 +8,8 @@
 #include "platform/active_window.hpp"
 #include "graphics/canvas.hpp"
 #include "graphics/raster.hpp"
+#include "graphics/fill.hpp"
 #include "graphics/target.hpp"
-#include "graphics/window.hpp"
 #include "core/reset.hpp"
 #include "graphics/inspect.hpp"
 
@@ -122,12 +122,12 @@ void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 void Rectangle(int32_t x, int32_t y, int32_t w, int32_t h) {
-    canvas::Pen pen = canvas::ActivePen();
+    const canvas::Pen pen = canvas::ActivePen();
     if (pen.renderer) OutlineRect(pen, TargetOf(pen.renderer), x, y, w, h);
 }
 
 void FillRectangle(int32_t x, int32_t y, int32_t w, int32_t h) {
-    canvas::Pen pen = canvas::ActivePen();
+    const canvas::Pen pen = canvas::ActivePen();
     if (pen.renderer) FillRect(pen, TargetOf(pen.renderer), x, y, w, h);
 }
 

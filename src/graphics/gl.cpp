@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vorlune::graphics::opengl {
@@ -67,6 +68,121 @@ const Functions& Calls() {
 bool IsOpenGl(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "opengl") == 0;
+}
+
+const Functions* BlitCalls() {
+    static const Functions* usable = [] {
+        const Functions& f = Calls();
+        const bool all = SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object") && f.getIntegerv && f.isEnabled &&
+                         f.enable && f.disable && f.genFramebuffers && f.deleteFramebuffers && f.bindFramebuffer &&
+                         f.framebufferTexture2D && f.checkFramebufferStatus && f.blitFramebuffer && f.texImage2D &&
+                         f.texSubImage2D && f.pixelStorei && f.flush && f.viewport;
+        return all ? &f : nullptr;
+    }();
+    return usable;
+}
+
+const Functions* QueueCalls() {
+    static const Functions* usable = [] {
+        const Functions& f = Calls();
+        const bool all = f.getIntegerv && f.isEnabled && f.enable && f.disable && f.flush && f.blendFuncSeparate &&
+                         f.blendEquationSeparate && f.createShader && f.shaderSource && f.compileShader && f.getShaderiv &&
+                         f.deleteShader && f.createProgram && f.attachShader && f.linkProgram && f.getProgramiv &&
+                         f.useProgram && f.getUniformLocation && f.uniform1i && f.genBuffers && f.bindBuffer &&
+                         f.bufferData && f.vertexPointer && f.texCoordPointer && f.enableClientState &&
+                         f.disableClientState && f.drawElements && f.viewport && f.matrixMode && f.loadIdentity &&
+                         f.ortho;
+        return all ? &f : nullptr;
+    }();
+    return usable;
+}
+
+bool HandOver::Due() {
+    if (++queued < next) return false;
+    queued = 0;
+    next = std::min(next * 2, first << 12);
+    return true;
+}
+
+void HandOver::Restart() {
+    queued = 0;
+    next = first;
+}
+
+bool BlitCopy(SDL_Texture* upload, const SDL_Surface* surface, GLuint& framebuffer) {
+    if (framebuffer == kNoBlit) return false;
+    // Binding the texture makes the renderer's context current; SDL forgets
+    // the binding again at the unbind.
+    if (SDL_GL_BindTexture(upload, nullptr, nullptr) != 0) return false;
+    const Functions* gl = BlitCalls();
+    if (!gl) {
+        SDL_GL_UnbindTexture(upload);
+        return false;
+    }
+    GLint texture = 0, read = 0, draw = 0;
+    gl->getIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    gl->getIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    gl->getIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    if (framebuffer == 0) {
+        // Unsized storage given in the copy's own byte order (B, G, R, X):
+        // the driver may then keep the texture in that order, so the upload
+        // and the blit into the window's buffer (the same order on X11)
+        // become plain memory copies instead of per-pixel conversions.
+        gl->texImage2D(GL_TEXTURE_2D, 0, GL_RGBA, surface->w, surface->h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        GLuint made = 0;
+        gl->genFramebuffers(1, &made);
+        gl->bindFramebuffer(GL_READ_FRAMEBUFFER, made);
+        gl->framebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, static_cast<GLuint>(texture), 0);
+        const bool complete = texture != 0 && gl->checkFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        gl->bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+        if (!complete) {
+            gl->deleteFramebuffers(1, &made);
+            framebuffer = kNoBlit;
+            SDL_GL_UnbindTexture(upload);
+            return false;
+        }
+        framebuffer = made;
+    }
+    GLint rowLength = 0, alignment = 4;
+    gl->getIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+    gl->getIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    gl->pixelStorei(GL_UNPACK_ROW_LENGTH, surface->pitch / 4);
+    gl->pixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl->texSubImage2D(GL_TEXTURE_2D, 0, 0, 0, surface->w, surface->h, GL_BGRA, GL_UNSIGNED_BYTE, surface->pixels);
+    gl->pixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    gl->pixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    const bool scissor = gl->isEnabled(GL_SCISSOR_TEST);
+    if (scissor) gl->disable(GL_SCISSOR_TEST);
+    gl->bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    // Row 0 of the texture is the top row; the window's is the bottom one.
+    gl->blitFramebuffer(0, 0, surface->w, surface->h, 0, surface->h, surface->w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl->bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+    gl->bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+    if (scissor) gl->enable(GL_SCISSOR_TEST);
+    SDL_GL_UnbindTexture(upload);
+    return true;
+}
+
+void DropFramebuffer(SDL_Texture* upload, GLuint& framebuffer) {
+    const GLuint fbo = framebuffer;
+    framebuffer = 0;
+    if (fbo == 0 || fbo == kNoBlit || SDL_GL_BindTexture(upload, nullptr, nullptr) != 0) return;
+    if (const Functions* gl = BlitCalls()) gl->deleteFramebuffers(1, &fbo);
+    SDL_GL_UnbindTexture(upload);
+}
+
+void TakeWindowSize(SDL_Texture* texture) {
+    if (!texture || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return;
+    const Functions& gl = Calls();
+    if (gl.getIntegerv && gl.viewport) {
+        // A viewport change tells the driver to look at the window again;
+        // SDL's own viewport is put back at once.
+        GLint viewport[4] = {0, 0, 0, 0};
+        gl.getIntegerv(GL_VIEWPORT, viewport);
+        gl.viewport(0, 0, viewport[2] + 1, viewport[3] + 1);
+        gl.viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
+    SDL_GL_UnbindTexture(texture);
 }
 
 }  // namespace vorlune::graphics::opengl

@@ -1,10 +1,16 @@
 // OpenGL behind SDL's OpenGL renderer: the entry points the frame copy and
-// the copy queue call directly, and what a renderer is.
+// the copy queue call directly, what a renderer is, when queued work is
+// handed to the driver, the blit of a frame copy into the back buffer and
+// the driver's own idea of the window size.
 #pragma once
 
 #include <SDL_opengl.h>
 
+#include <cstdint>
+
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
 
 namespace vorlune::graphics::opengl {
 
@@ -57,5 +63,37 @@ struct Functions {
 // entry point the driver lacks stays null.
 const Functions& Calls();
 bool IsOpenGl(SDL_Renderer* renderer);  // the renderer is SDL's OpenGL renderer
+const Functions* BlitCalls();           // every entry point a frame copy's blit needs, else null (context current)
+const Functions* QueueCalls();          // every entry point the copy queue needs, else null (context current)
+
+// When copies queued in a frame are handed to the driver. A driver that
+// rasterises on threads of its own (Mesa's llvmpipe) starts on a frame's
+// triangles only when they are flushed to it, at the present at the latest:
+// handing them over early lets it fill pixels while the script goes on. Each
+// hand-over costs the driver a pass over the frame, so they come after
+// `first`, then twice as many, and so on within a frame.
+struct HandOver {
+    uint32_t first = 4096;    // copies that make the first hand-over of a frame
+    uint32_t queued = 0;      // copies since the last hand-over
+    uint32_t next = 4096;     // copies that make the next one
+
+    bool Due();               // counts one copy; true when the copies are to be handed over now
+    void Restart();           // a new frame
+};
+
+// Blits a streaming texture holding surface's pixels (after uploading them)
+// into the renderer's back buffer, row 0 at the top; framebuffer is the
+// texture's read framebuffer, made at the first blit (0 before, kNoBlit when
+// the context cannot make one). False when it cannot be done.
+inline constexpr GLuint kNoBlit = ~GLuint{0};
+bool BlitCopy(SDL_Texture* upload, const SDL_Surface* surface, GLuint& framebuffer);
+void DropFramebuffer(SDL_Texture* upload, GLuint& framebuffer);  // before the texture goes
+
+// Makes the driver take the window's present size now (texture: any texture
+// of the renderer, bound to make its context current). Mesa takes a new
+// window size only at a later viewport change: until then a clear covers the
+// old size and a read-back or blit finds uninitialised pixels in the area a
+// resize added.
+void TakeWindowSize(SDL_Texture* texture);
 
 }  // namespace vorlune::graphics::opengl

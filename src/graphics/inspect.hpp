@@ -16,9 +16,13 @@ struct SDL_Renderer;
 
 namespace vorlune::graphics::canvas {
 
-enum class Use { Auto, Always, Never };
-void SetUse(Use use);                 // Auto: OpenGL renderers only; Always: any renderer; Never: the plain calls (canvas.cpp)
-bool Copying(SDL_Renderer* renderer); // the renderer's frame is being drawn into a copy (canvas.cpp)
+// The path a renderer's frames take (canvas.cpp). Fast: on OpenGL, primitives
+// and text into a copy from a clear on, sprite copies queued; Plain: SDL's
+// own calls only (VORLUNE_RENDER_PLAIN=1); Copy: like Fast, with the copy on
+// any renderer (the software renderer's copy must equal the renderer itself).
+enum class Path : uint8_t { Fast, Plain, Copy };
+void ChoosePath(SDL_Renderer* renderer, Path path);  // for the renderer's frames from its next clear on
+bool Copying(SDL_Renderer* renderer);  // the renderer's frame is being drawn into a copy
 
 }  // namespace vorlune::graphics::canvas
 

@@ -4,12 +4,10 @@
 
 #include <SDL.h>
 
-#include "graphics/batch.hpp"
 #include "graphics/canvas.hpp"
 #include "platform/active_window.hpp"
 #include "platform/image_library.hpp"
 #include "graphics/target.hpp"
-#include "graphics/window.hpp"
 #include "core/paths.hpp"
 #include "core/reset.hpp"
 #include "util/convert.hpp"
@@ -139,7 +137,7 @@ Sprite LoadSprite(const std::string& filename) {
     // looked at its alpha.
     SDL_Surface* surface = platform::ImgLoad(filename.c_str());
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-    if (texture) batch::Created(texture, renderer, surface);
+    if (texture) canvas::TextureMade(renderer, texture, surface);
     if (surface) SDL_FreeSurface(surface);
     if (!texture) LoadFailed("SDL_LoadBMP Error: ");
     return RegisterSprite(texture, renderer);
@@ -150,26 +148,22 @@ Sprite CreateSprite(Image image) {
     SDL_Renderer* renderer = platform::ActiveRenderer();
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image.surface);
     if (!texture) LoadFailed("SDL_CreateTextureFromSurface Error: ");
-    batch::Created(texture, renderer, image.surface);
+    canvas::TextureMade(renderer, texture, image.surface);
     return RegisterSprite(texture, renderer);
 }
 
 void FreeSprite(Sprite sprite) {
     if (!core::ForgetHandle(sprite.handle, HandleKind::Sprite)) return;
-    batch::Draw(sprite.renderer);  // copies of it may be queued
-    batch::Destroyed(sprite.texture);
-    SDL_DestroyTexture(sprite.texture);
+    canvas::DestroyTexture(sprite.renderer, sprite.texture);
 }
 
 void SpriteColor(Sprite sprite, int32_t r, int32_t g, int32_t b, int32_t alpha) {
     SDL_Texture* texture = sprite.texture;
     if (!texture) return;
-    batch::Draw(sprite.renderer);  // copies queued before keep their colour
-    SDL_SetTextureColorMod(texture, util::Channel(r), util::Channel(g), util::Channel(b));
-    SDL_SetTextureAlphaMod(texture, util::Channel(alpha));
-    // Without blending a texture lacking an alpha channel ignores the alpha
-    // modulation; with it, fully opaque drawing looks the same as before.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Blending goes on: without it a texture lacking an alpha channel ignores
+    // the alpha modulation; with it, fully opaque drawing looks the same.
+    canvas::SetTextureColour(sprite.renderer, texture, util::Channel(r), util::Channel(g), util::Channel(b),
+                             util::Channel(alpha));
 }
 
 int32_t SpriteWidth(Sprite sprite) {

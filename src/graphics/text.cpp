@@ -10,6 +10,7 @@
 #include "graphics/canvas.hpp"
 #include "graphics/draw.hpp"
 #include "graphics/frame.hpp"
+#include "graphics/fill.hpp"
 #include "graphics/target.hpp"
 #include "graphics/window.hpp"
 #include "platform/exit.hpp"
@@ -34,7 +35,7 @@ int32_t Width(int32_t size, std::size_t count) {
 }  // namespace
 
 void DrawText(const std::string& text, int32_t x, int32_t y) {
-    canvas::Pen pen = canvas::ActivePen();
+    const canvas::Pen pen = canvas::ActivePen();
     // The software renderer widens zero-size fills to one pixel: size 0
     // draws nothing at all.
     if (!pen.renderer || state.size == 0) return;

@@ -34,6 +34,7 @@ int32_t OpenWindow(const std::string& caption, int32_t x, int32_t y, int32_t w, 
     if (!window) CreationFailed("SDL_CreateWindow Error: ");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) CreationFailed("SDL_CreateRenderer Error: ");
+    canvas::Open(renderer);
     return static_cast<int32_t>(SDL_GetWindowID(window));
 }
 
@@ -45,18 +46,14 @@ void CloseWindow(int32_t window) {
     if (renderer) {
         // SDL destroys the renderer's textures with it: forget those sprites.
         core::ForgetOwnedBy(renderer);
-        canvas::Forget(renderer);
-        SDL_DestroyRenderer(renderer);
+        canvas::Close(renderer);
     }
     if (w) SDL_DestroyWindow(w);
     state.fullscreen = false;
 }
 
 void SetVirtualSize(int32_t w, int32_t h) {
-    if (SDL_Renderer* renderer = platform::ActiveRenderer()) {
-        canvas::BeforeChange(renderer);
-        SDL_RenderSetLogicalSize(renderer, w, h);
-    }
+    if (SDL_Renderer* renderer = platform::ActiveRenderer()) canvas::SetLogicalSize(renderer, w, h);
     state.logicalSize = true;
 }
 
@@ -64,21 +61,14 @@ void ResizeWindow(int32_t w, int32_t h) {
     if (state.fullscreen) return;
     // Each side is held to kMaxWindowSide: the window's pixels stay within 256 MB.
     if (SDL_Window* window = platform::ActiveSdlWindow()) {
-        canvas::BeforeChange(SDL_GetRenderer(window));
-        SDL_SetWindowSize(window, std::min(w, kMaxWindowSide), std::min(h, kMaxWindowSide));
+        canvas::SetWindowSize(window, std::min(w, kMaxWindowSide), std::min(h, kMaxWindowSide));
     }
 }
 
 void ToggleFullscreen() {
     SDL_Window* window = platform::ActiveSdlWindow();
-    if (window) canvas::BeforeChange(SDL_GetRenderer(window));
-    if (!state.fullscreen) {
-        if (window) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        state.fullscreen = true;
-    } else {
-        if (window) SDL_SetWindowFullscreen(window, 0);
-        state.fullscreen = false;
-    }
+    if (window) canvas::SetFullscreen(window, state.fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    state.fullscreen = !state.fullscreen;
 }
 
 bool Fullscreen() { return state.fullscreen; }
@@ -122,7 +112,11 @@ void SetIcon(Image image) {
 
 void MessageBox(const std::string& caption, const std::string& text) { platform::ShowMessageBox(1, caption, text); }
 
-void CloseApplication() { platform::ShutdownMedia(); }
+void CloseApplication() {
+    // SDL_Quit destroys every renderer: their frames go first.
+    canvas::CloseAll();
+    platform::ShutdownMedia();
+}
 
 const core::ResetHook resetHook([] { state = WindowState{}; });
 
