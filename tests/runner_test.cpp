@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,10 +19,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/clock.hpp"
 #include "script/frame_check.hpp"
 #include "script/runner.hpp"
 #include "script/scripted_input.hpp"
 #include "support/script_runner.hpp"
+#include "util/random.hpp"
+#include "util/strings.hpp"
+#include "util/wall_clock.hpp"
 
 namespace vorlune::test {
 namespace {
@@ -80,7 +88,8 @@ TEST(RunnerFrames, ComparisonCountsColourDifferencesAndMarksThem) {
 TEST(RunnerOptions, WrongCommandLinesAreUsageErrors) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {}, {"--frames", "0", "g.lua"}, {"g.lua", "--seed"}, {"g.lua", "--at", "1,,2", "--shots", "d"},
-             {"g.lua", "--at", "5"}, {"g.lua", "--bogus"}, {"a.lua", "b.lua"}, {"g.lua", "--tolerance", "3"}}) {
+             {"g.lua", "--at", "5"}, {"g.lua", "--bogus"}, {"a.lua", "b.lua"}, {"g.lua", "--tolerance", "3"},
+             {"g.lua", "--update"}}) {
         std::string error;
         EXPECT_FALSE(script::ParseRunnerOptions(args, error)) << ::testing::PrintToString(args);
         EXPECT_NE(error, "");
@@ -284,6 +293,189 @@ TEST(RunnerRun, RecordWritesWhatIsTypedInARealWindow) {
     EXPECT_TRUE(std::regex_search(recorded, std::regex("\n\\d+ key Right down\n"))) << recorded;
     r = RunRunner(dir.path(), {"rec.lua", "--input", "rec.txt"});
     EXPECT_EQ(r.out, "key\t79\n") << r.err;
+}
+
+// Under the virtual clock the date and time of day, and the seconds the
+// random generator is seeded with, move with the virtual time; a seeded run
+// starts them at 2000-01-01 00:00:00 on every machine.
+TEST(RunnerClock, DateTimeAndClockSeedFollowTheVirtualClock) {
+    platform::UseVirtualClock(0, platform::kFixedWallStart);
+    EXPECT_EQ(util::Date(), "2000-01-01");
+    EXPECT_EQ(util::Time(), "00:00:00");
+    platform::Delay(61999);
+    EXPECT_EQ(util::Time(), "00:01:01");
+    util::SeedRandomFromClock();
+    const uint32_t drawn = util::RandomUint32();
+    util::SeedRandom(static_cast<uint32_t>(platform::kFixedWallStart + 61));
+    EXPECT_EQ(drawn, util::RandomUint32());
+
+    platform::UseVirtualClock(5000);  // unseeded: from the real date and time
+    EXPECT_NEAR(static_cast<double>(util::WallSeconds()), static_cast<double>(std::time(nullptr)), 2.0);
+    platform::UseRealClock();
+    EXPECT_NEAR(static_cast<double>(util::WallSeconds()), static_cast<double>(std::time(nullptr)), 2.0);
+}
+
+// Two runs with the same --seed draw the same numbers after createemitter
+// reseeds from the clock, show the same date and time, and give the same
+// frames; math.random follows --seed too.
+TEST(RunnerRun, SeededRunsRepeatEmittersDatesAndMathRandom) {
+    TempDir dir;
+    dir.Write("game.lua",
+              "local w = openwindow('t', -1, -1, 64, 48) setactivewindow(w)\n"
+              "for frame = 1, 3 do\n"
+              "  createemitter(4, 100, false)\n"
+              "  local r = rnd()\n"
+              "  print(date(), time(), string.format('%.17g', r), math.random(1000000))\n"
+              "  cls() color(255, 255, 255, 255) drawtext(time(), 0, 0) fillrectangle(math.floor(r * 50), 30, 5, 5)\n"
+              "  redraw() wait(1500)\n"
+              "end\n");
+    auto run = [&](const std::string& seed, const std::string& shots) {
+        return RunRunner(dir.path(), {"game.lua", "--seed", seed, "--shots", (dir / shots).string()});
+    };
+    const RunResult a = run("9", "a"), b = run("9", "b"), other = run("10", "c");
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    for (const std::string name : {"frame-000001.png", "frame-000002.png", "frame-000003.png"}) {
+        EXPECT_EQ(dir.Read("a/" + name), dir.Read("b/" + name)) << name;
+    }
+    // Each line: the date and time at 0, 1.5 and 3 s, and the first number
+    // of the generator seeded with that whole second.
+    std::istringstream lines(a.out), otherLines(other.out);
+    const std::vector<std::pair<const char*, int>> expected = {{"00:00:00", 0}, {"00:00:01", 1}, {"00:00:03", 3}};
+    for (const auto& [time, second] : expected) {
+        std::string date, clock, random, mathRandom, otherLine;
+        lines >> date >> clock >> random >> mathRandom;
+        std::getline(otherLines, otherLine);
+        util::SeedRandom(static_cast<uint32_t>(platform::kFixedWallStart + second));
+        EXPECT_EQ(date, "2000-01-01");
+        EXPECT_EQ(clock, time);
+        EXPECT_EQ(std::stod(random), util::RandomReal()) << time;
+        // Another seed: the same emitter numbers, other math.random numbers.
+        EXPECT_NE(otherLine.find("\t" + random + "\t"), std::string::npos) << otherLine;
+        EXPECT_EQ(otherLine.find("\t" + mathRandom), std::string::npos) << otherLine;
+    }
+}
+
+// A call that waits for input the file no longer gives ends the run at once
+// with status 4, naming the call and the frame; so does a getkey loop that
+// never presents.
+TEST(RunnerRun, InputCallsWaitingAfterTheInputFileEndedEndWithStatusFour) {
+    TempDir dir;
+    dir.Write("input.txt", "2 text hi\n2 key Return down\n");
+    dir.Write("later.txt", "9 key Space down\n");
+    dir.Write("ended.txt", "1 mouse 3 3\n");
+    const std::string window = "local w = openwindow('t', -1, -1, 64, 48) setactivewindow(w) redraw()\n";
+    struct Case {
+        std::string code;
+        std::string input;
+        std::string line;  // what the runner says
+    };
+    const std::vector<Case> cases = {
+        {"print(input(0, 0, 10)) print(input(0, 0, 10))", "input.txt", "input waits at frame 6, after the input file ended"},
+        {"print(inkey())", "", "inkey waits at frame 2, and there is no input file"},
+        {"repeat until getkey() == 44", "later.txt",
+         "getkey waits at frame 2 in a loop that presents nothing: the input file's next event is for frame 9, which never comes"},
+        {"while getkey() == 0 do wait(10) end", "ended.txt", "getkey waits at frame 2 in a loop that presents nothing, after the input file ended"},
+    };
+    for (const Case& c : cases) {
+        dir.Write("game.lua", window + c.code + "\n");
+        std::vector<std::string> args = {"game.lua"};
+        if (!c.input.empty()) args.insert(args.end(), {"--input", c.input});
+        const auto before = std::chrono::steady_clock::now();
+        const RunResult r = RunRunner(dir.path(), args, 20);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count(), 1.0) << c.code;
+        EXPECT_EQ(r.status, script::kRunStarved) << c.code << "\n" << r.err;
+        EXPECT_EQ(FirstLine(r.err), "vorlune-run: " + c.line + "\n") << c.code;
+    }
+    // In real time too: headless, no input can come.
+    dir.Write("game.lua", window + "print(inkey())\n");
+    EXPECT_EQ(RunRunner(dir.path(), {"game.lua", "--real-time"}, 20).status, script::kRunStarved);
+}
+
+// --expect needs golden frames to compare; --update writes those missing
+// or different, names them, and removes the mismatch pictures.
+TEST(RunnerRun, ExpectWithoutGoldenFramesIsAUsageErrorAndUpdateWritesThem) {
+    TempDir dir;
+    auto write = [&](int x) {
+        dir.Write("game.lua", "local w = openwindow('t', -1, -1, 32, 24) setactivewindow(w)\n"
+                              "for i = 1, 3 do cls() color(255, 0, 0, 255) fillrectangle(" + std::to_string(x) +
+                                  ", 4, 4, 4) redraw() end\n");
+    };
+    write(2);
+    fs::create_directories(dir / "golden");
+    RunResult r = RunRunner(dir.path(), {"game.lua", "--expect", "golden"});
+    EXPECT_EQ(r.status, script::kRunUsage) << r.err;
+    EXPECT_NE(r.err.find("no golden frame"), std::string::npos) << r.err;
+    EXPECT_EQ(RunRunner(dir.path(), {"game.lua", "--expect", "golden", "--update"}).status, script::kRunUsage);
+
+    r = RunRunner(dir.path(), {"game.lua", "--expect", "golden", "--update", "--at", "1,3"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("frame-000001.png (it was missing)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(", 2 written"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "golden/frame-000003.png"));
+    EXPECT_FALSE(fs::exists(dir / "golden/frame-000002.png"));
+    r = RunRunner(dir.path(), {"game.lua", "--expect", "golden"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadSummary(r.err).compared, 2) << r.err;
+
+    write(12);
+    EXPECT_EQ(RunRunner(dir.path(), {"game.lua", "--expect", "golden"}).status, script::kRunMismatch);
+    EXPECT_TRUE(fs::exists(dir / "golden/frame-000003.diff.png"));
+    r = RunRunner(dir.path(), {"game.lua", "--expect", "golden", "--update"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("frame-000003.png (32 pixels differed)"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "golden/frame-000003.diff.png"));
+    EXPECT_EQ(RunRunner(dir.path(), {"game.lua", "--expect", "golden"}).status, 0);
+}
+
+// --strict under the runner: the first dead handle ends the run with status 1.
+TEST(RunnerRun, StrictEndsTheRunAtANilSprite) {
+    TempDir dir;
+    dir.Write("game.lua", "print('start')\ndrawsprite(nil, 0, 0, 1, 1, 0, false, false)\nprint('not reached')\n");
+    RunResult r = RunRunner(dir.path(), {"game.lua", "--strict"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "start\n");
+    EXPECT_EQ(FirstLine(r.err), "game.lua:2: warning: drawsprite got nil instead of a sprite\n");
+    r = RunRunner(dir.path(), {"game.lua"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "start\nnot reached\n");
+}
+
+// Each program answers --version; vorlune-run's page lists every option of
+// its --help, and every page points to the other programs and the
+// installed documentation.
+TEST(RunnerRun, VersionsAndManPages) {
+    TempDir dir;
+    EXPECT_EQ(RunProgram({RunnerExe(), "--version"}, dir.path()).out, "vorlune-run 0.5.5\n");
+    EXPECT_EQ(RunProgram({BindExe(), "--version"}, dir.path()).out, "vorlune-bind 0.5.5\n");
+    auto page = [](const std::string& name) {  // the page, roff's escaped hyphens as plain ones
+        std::ifstream in(fs::path(VORLUNE_SOURCE_DIR) / "share/man" / (name + ".6"));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::regex_replace(text, std::regex(R"(\\-)"), "-");
+    };
+    const std::string runPage = page("vorlune-run");
+    std::istringstream help(RunProgram({RunnerExe(), "--help"}, dir.path()).out);
+    int options = 0;
+    const std::regex option(R"(--?[a-z][a-z-]*)");
+    for (std::string line; std::getline(help, line);) {
+        const std::size_t dash = line.find_first_not_of(' ');
+        if (dash == std::string::npos || dash == 0 || line[dash] != '-') continue;
+        const std::string names = line.substr(dash, line.find("  ", dash) - dash);  // "-h, --help", "--at N"
+        for (std::sregex_iterator it(names.begin(), names.end(), option), end; it != end; ++it) {
+            ++options;
+            EXPECT_NE(runPage.find(it->str()), std::string::npos) << it->str() << " is missing from vorlune-run(6)";
+        }
+    }
+    EXPECT_GE(options, 14);
+    const std::vector<std::string> programs = {"vorlune", "vorlune-bind", "vorlune-run"};
+    for (const std::string& program : programs) {
+        const std::string text = page(program);
+        const std::string seeAlso = text.substr(std::min(text.size(), text.find(".SH SEE ALSO")));
+        for (const std::string& other : programs) {
+            if (other != program) EXPECT_NE(seeAlso.find(".BR " + other + " (6)"), std::string::npos) << program << " " << other;
+        }
+        EXPECT_NE(seeAlso.find("/usr/share/doc/vorlune/"), std::string::npos) << program;
+    }
 }
 
 }  // namespace

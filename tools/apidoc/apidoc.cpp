@@ -407,6 +407,7 @@ std::vector<OutputFile> GenerateAll(const std::string& sourceDir, std::vector<st
     std::string description = read("docs/api/functions.txt");
     std::string vorlunePage = read("docs/api/vorlune.6.in");
     std::string bindPage = read("docs/api/vorlune-bind.6.in");
+    std::string runPage = read("docs/api/vorlune-run.6.in");
     std::string cmake = read("CMakeLists.txt");
     if (!ok) return {};
 
@@ -426,6 +427,7 @@ std::vector<OutputFile> GenerateAll(const std::string& sourceDir, std::vector<st
         {"share/meta/vorlune.lua", WriteAnnotations(d, version)},
         {"share/man/vorlune.6", WriteManPage(d, vorlunePage, version)},
         {"share/man/vorlune-bind.6", WriteManPage(d, bindPage, version)},
+        {"share/man/vorlune-run.6", WriteManPage(d, runPage, version)},
     };
 }
 
