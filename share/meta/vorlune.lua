@@ -1380,7 +1380,9 @@ function animationstopped(spriteanimation) end
 ---parameter: **a burst spawns amount + 1 particles**. live is the life limit,
 ---in both milliseconds and pixels. stream is a boolean. Creating an emitter
 ---**reseeds the random generator** from the clock in whole seconds, which also
----restarts the `rnd` sequence.
+---restarts the `rnd` sequence. Under `vorlune-run` those seconds are those of
+---its virtual clock (see `rnd`), so a seeded test run draws the same particles
+---every time.
 ---
 ---Usage text: `Usage: createemitter (amount,live,stream)`
 ---@param amount integer
@@ -1577,7 +1579,10 @@ function resetsimpleparticles() end
 ---A random number from 0 up to but not including 1, in steps of 2⁻³². The
 ---generator is seeded from the clock in whole seconds at start-up, so **runs
 ---started within the same second get the same sequence**. `createemitter`
----reseeds it the same way. There is no seeding function.
+---reseeds it the same way. There is no seeding function. `vorlune-run --seed N`
+---seeds it (and Lua's `math.random`) with N; its virtual clock then starts at
+---2000-01-01 00:00:00, and the seconds `createemitter` reseeds with count from
+---there as the script waits.
 ---@return number # number in [0, 1)
 function rnd() end
 
@@ -1805,14 +1810,20 @@ function lowercase(string) end
 ---Local time as "hh:nn:ss".
 ---
 ---Local time as `"hh:nn:ss"` (`"09:05:03"`) and local date as `"yyyy-mm-dd"`
----(`"2026-12-08"`).
+---(`"2026-12-08"`). Under `vorlune-run` they move with its virtual clock, from
+---the real date and time at the start, or with `--seed` from
+---`"2000-01-01"` `"00:00:00"` whatever the time zone; `--real-time` keeps the
+---real ones.
 ---@return string
 function time() end
 
 ---Local date as "yyyy-mm-dd".
 ---
 ---Local time as `"hh:nn:ss"` (`"09:05:03"`) and local date as `"yyyy-mm-dd"`
----(`"2026-12-08"`).
+---(`"2026-12-08"`). Under `vorlune-run` they move with its virtual clock, from
+---the real date and time at the start, or with `--seed` from
+---`"2000-01-01"` `"00:00:00"` whatever the time zone; `--real-time` keeps the
+---real ones.
 ---@return string
 function date() end
 
