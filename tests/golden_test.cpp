@@ -75,6 +75,32 @@ rectangle(1073741824, 50, 1073741824, 5) rectangle(5, 45, 2147483647, 10) rectan
 color(255, 255, 255, 90) rectangle(-5, 58, 2147483647, 3) fillrectangle(2, -2147483000, 4, 2147483647)
 )",
      false},
+    {"a frame drawn on after a present, then a sprite", R"(
+backcolor(20, 40, 60, 255) cls() color(255, 255, 255, 255) fillcircle(20, 20, 10) redraw()
+color(255, 0, 0, 100) fillcircle(30, 20, 10) drawtext("go", 0, 50) redraw() line(0, 0, 95, 63)
+drawsprite(s, 40, 10, 2, 2, 30, false, false) color(0, 255, 0, 120) fillcircle(60, 40, 9)
+)",
+     true, true},
+    {"a frame drawn on after a present, then a virtual size", R"(
+cls() color(129, 112, 101, 255) fillrectangle(10, 30, 40, 20) redraw() color(0, 200, 90, 140)
+setvirtualsize(192, 64) fillrectangle(150, 40, 45, 7) fillcircle(100, 20, 12) line(0, 63, 191, 0)
+)",
+     true},
+    {"a frame drawn on after a present, then a resize", R"(
+cls() color(129, 112, 101, 255) fillrectangle(10, 30, 40, 20) redraw() color(0, 200, 90, 140)
+resizewindow(120, 40) fillrectangle(90, 10, 45, 7) fillcircle(100, 20, 12) line(0, 39, 119, 0)
+)",
+     true},
+    {"far-out rectangles in a frame drawn on after a present, then a sprite", R"(
+cls() color(200, 100, 50, 255) fillrectangle(10, 10, 30, 20) redraw()
+color(0, 255, 0, 160) fillrectangle(20, 30, 2147483647, 8) rectangle(1073741824, 50, 1073741824, 5)
+rectangle(-2147483000, 2, 2147483647, 20) drawsprite(o, 30, 30, 1, 1, 0, false, false)
+)",
+     true, true},
+    {"a resize, then a coloured clear", R"(
+resizewindow(130, 50) backcolor(90, 160, 30, 255) cls() color(255, 255, 255, 200) fillcircle(110, 25, 12)
+)",
+     false},
     {"a clear after a present restarts the frame", R"(
 cls() color(255, 255, 255, 255) fillcircle(20, 20, 10) redraw() color(9, 9, 9, 9) line(0, 0, 9, 9)
 cls() color(0, 255, 0, 140) fillcircle(30, 30, 12) drawtext("ok", 40, 40)
@@ -289,6 +315,46 @@ TEST_F(GoldenTest, OpenGlFramesMatchTheSoftwareRendererOrTheirOwnPlainCalls) {
     SDL_GetRendererInfo(platform::ActiveRenderer(), &info);
     ASSERT_STREQ(info.name, "opengl") << "no OpenGL renderer could be made: " << SDL_GetError();
     for (const Scene& scene : kScenes) Compare(scene, Path::Fast, !scene.renderersOwn);
+}
+
+// A clear right after a resize fills the whole window on every path, the
+// area the resize added too (an OpenGL driver left to itself clears only the
+// old area, and shows uninitialised pixels there), whether or not the window
+// was presented before, and a frame drawn on after a resize starts black.
+TEST_F(GoldenTest, AResizedWindowIsClearedWhole) {
+    struct Case {
+        const char* before;  // drawn before the resize
+        const char* after;   // drawn after it
+        uint32_t corner;     // expected at the far corner of the new area
+    };
+    const Case cases[] = {
+        {"", "backcolor(90, 160, 30, 255) cls()", 0x5AA01EFF},
+        {"cls() redraw()", "backcolor(90, 160, 30, 255) cls()", 0x5AA01EFF},
+        {"cls() color(255, 0, 0, 255) fillrectangle(0, 0, 96, 64) redraw() dot(1, 1)",
+         "backcolor(90, 160, 30, 255) cls()", 0x5AA01EFF},
+        {"cls() color(255, 0, 0, 255) fillrectangle(0, 0, 96, 64) redraw() dot(1, 1)", "", 0x000000FF},
+        {"cls() redraw() cls()", "color(9, 9, 9, 255) dot(0, 0)", 0x000000FF},
+    };
+    const Path paths[] = {Path::Fast, Path::Plain, Path::Copy};
+    for (const Case& c : cases) {
+        for (Path path : paths) {
+            core::ResetEngine();
+            const int32_t window = OpenActiveWindow(96, 64);
+            graphics::canvas::ChoosePath(platform::ActiveRenderer(), path);
+            ASSERT_EQ(Lua(std::string(c.before) + " resizewindow(130, 50) " + c.after), "");
+            graphics::canvas::Flush(platform::ActiveRenderer());
+            const Image image = ReadPixels();
+            ASSERT_EQ(image.width, 130);
+            ASSERT_EQ(image.height, 50);
+            for (int y = 0; y < 50; y += 7)
+                for (int x = 0; x < 130; x += 9) {
+                    if (x < 3 && y < 3) continue;
+                    ASSERT_EQ(image.At(x, y) | 0xFF, c.corner) << c.before << " / " << c.after << " at " << x << ", "
+                                                               << y << " on path " << static_cast<int>(path);
+                }
+            graphics::CloseWindow(window);
+        }
+    }
 }
 
 // Two windows (two OpenGL contexts) drawing copies in turn: each window's

@@ -61,7 +61,6 @@ struct Frame {
     // early too, after 256, 512, 1024 ... copies of a frame.
     opengl::HandOver handOver{256, 0, 256};
     batch::Queue queue;                  // sprite copies waiting to be drawn together
-    SDL_Texture* probe = nullptr;        // 1 x 1, bound to make the renderer's context current
 };
 
 namespace {
@@ -92,16 +91,13 @@ void DropCopy(Frame& f) {
     f.surface = nullptr;
 }
 
-// The copy's texture, framebuffer and the probe belong to the renderer: they
-// go with it, or here while it lives.
-void DropTextures(Frame& f) {
-    if (f.upload) {
-        opengl::DropFramebuffer(f.upload, f.framebuffer);
-        SDL_DestroyTexture(f.upload);
-        f.upload = nullptr;
-    }
-    if (f.probe) SDL_DestroyTexture(f.probe);
-    f.probe = nullptr;
+// The copy's texture and framebuffer belong to the renderer: they go with
+// it, or here while it lives.
+void DropUpload(Frame& f) {
+    if (!f.upload) return;
+    opengl::DropFramebuffer(f.upload, f.framebuffer);
+    SDL_DestroyTexture(f.upload);
+    f.upload = nullptr;
 }
 
 void Forget(SDL_Renderer* renderer) {
@@ -115,11 +111,7 @@ bool Ready(Frame& f) {
     if (SDL_GetRendererOutputSize(f.renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     if (f.surface && f.surface->w == w && f.surface->h == h) return true;
     DropCopy(f);
-    if (f.upload) {
-        opengl::DropFramebuffer(f.upload, f.framebuffer);
-        SDL_DestroyTexture(f.upload);
-        f.upload = nullptr;
-    }
+    DropUpload(f);
     // The format of a window surface on X11 and on the dummy driver.
     f.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     if (!f.surface) return false;
@@ -350,7 +342,7 @@ void Close(SDL_Renderer* renderer) {
     if (!renderer) return;
     if (Frame* f = Find(renderer)) {
         DropCopy(*f);
-        DropTextures(*f);
+        DropUpload(*f);
         Forget(renderer);
     }
     SDL_DestroyRenderer(renderer);
@@ -497,20 +489,36 @@ void DestroyTexture(SDL_Renderer* renderer, SDL_Texture* texture) {
 
 namespace {
 
-// The output of the renderer changes next: its frame goes on on the renderer.
+// The output of the renderer changes next: its frame goes on on the
+// renderer, and what was drawn lands before the change, as SDL's own calls
+// would have drawn it.
 Frame* BeforeOutputChange(SDL_Renderer* renderer) {
     Frame* f = Find(renderer);
     if (!f) return nullptr;
     if (batch::Holds(f->queue)) batch::Draw(f->queue, renderer);
     Go(*f, Event::Output);
+    SDL_RenderFlush(renderer);
     return f;
 }
 
-// The window's size may have changed: the driver takes it now.
-void AfterWindowChange(Frame* f) {
-    if (!f || !f->openGl) return;
-    if (!f->probe) f->probe = SDL_CreateTexture(f->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    opengl::TakeWindowSize(f->probe);
+// The window's size may have changed. Mesa's OpenGL drivers take a new
+// window size only at the first drawing after a buffer swap: until then a
+// clear covers the old size, and a blit or a read-back finds uninitialised
+// pixels in the area the resize added. So the old buffer is swapped out here,
+// black, and the new one starts black, as a software renderer's new window
+// surface does.
+void AfterWindowChange(SDL_Renderer* renderer) {
+    if (!opengl::IsOpenGl(renderer)) return;
+    Uint8 r, g, b, a;
+    SDL_BlendMode mode;
+    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(renderer, &mode);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, mode);
+    SDL_SetRenderDrawColor(renderer, r, g, b, a);
 }
 
 }  // namespace
@@ -521,15 +529,17 @@ void SetLogicalSize(SDL_Renderer* renderer, int w, int h) {
 }
 
 void SetWindowSize(SDL_Window* window, int w, int h) {
-    Frame* f = BeforeOutputChange(SDL_GetRenderer(window));
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    BeforeOutputChange(renderer);
     SDL_SetWindowSize(window, w, h);
-    AfterWindowChange(f);
+    AfterWindowChange(renderer);
 }
 
 void SetFullscreen(SDL_Window* window, Uint32 flags) {
-    Frame* f = BeforeOutputChange(SDL_GetRenderer(window));
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    BeforeOutputChange(renderer);
     SDL_SetWindowFullscreen(window, flags);
-    AfterWindowChange(f);
+    AfterWindowChange(renderer);
 }
 
 void Present(SDL_Renderer* renderer) {

@@ -171,18 +171,4 @@ void DropFramebuffer(SDL_Texture* upload, GLuint& framebuffer) {
     SDL_GL_UnbindTexture(upload);
 }
 
-void TakeWindowSize(SDL_Texture* texture) {
-    if (!texture || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return;
-    const Functions& gl = Calls();
-    if (gl.getIntegerv && gl.viewport) {
-        // A viewport change tells the driver to look at the window again;
-        // SDL's own viewport is put back at once.
-        GLint viewport[4] = {0, 0, 0, 0};
-        gl.getIntegerv(GL_VIEWPORT, viewport);
-        gl.viewport(0, 0, viewport[2] + 1, viewport[3] + 1);
-        gl.viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    }
-    SDL_GL_UnbindTexture(texture);
-}
-
 }  // namespace vorlune::graphics::opengl

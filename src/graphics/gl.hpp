@@ -1,7 +1,6 @@
 // OpenGL behind SDL's OpenGL renderer: the entry points the frame copy and
 // the copy queue call directly, what a renderer is, when queued work is
-// handed to the driver, the blit of a frame copy into the back buffer and
-// the driver's own idea of the window size.
+// handed to the driver and the blit of a frame copy into the back buffer.
 #pragma once
 
 #include <SDL_opengl.h>
@@ -88,12 +87,5 @@ struct HandOver {
 inline constexpr GLuint kNoBlit = ~GLuint{0};
 bool BlitCopy(SDL_Texture* upload, const SDL_Surface* surface, GLuint& framebuffer);
 void DropFramebuffer(SDL_Texture* upload, GLuint& framebuffer);  // before the texture goes
-
-// Makes the driver take the window's present size now (texture: any texture
-// of the renderer, bound to make its context current). Mesa takes a new
-// window size only at a later viewport change: until then a clear covers the
-// old size and a read-back or blit finds uninitialised pixels in the area a
-// resize added.
-void TakeWindowSize(SDL_Texture* texture);
 
 }  // namespace vorlune::graphics::opengl
