@@ -1,5 +1,6 @@
 // vorlune-bind: turns a script into a standalone game executable, the
-// interpreter's bytes followed by the encoded script and its trailer.
+// interpreter's bytes followed by the encoded script and its trailer, or
+// (--web) into a web page that plays it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,22 +20,35 @@
 #include "script/appended_script.hpp"
 #include "script/run.hpp"
 #include "script/script_loader.hpp"
+#include "script/web_export.hpp"
 #include "util/elf_strip.hpp"
 
 namespace {
 
 constexpr const char* kUsage =
     "Usage: vorlune-bind SCRIPT.lua -o OUTPUT [--interpreter PATH] [--no-strip]\n"
+    "       vorlune-bind --web SCRIPT.lua -o FOLDER [--exclude PATTERN]... [--title TEXT] [--runtime DIR]\n"
     "\n"
     "Writes OUTPUT: a copy of the interpreter that runs SCRIPT.lua when started,\n"
     "with or without arguments. The script's lines are stored encoded after the\n"
     "interpreter's bytes; files the script loads are found beside OUTPUT.\n"
     "The copy leaves out the interpreter's debug information and symbol tables.\n"
     "\n"
+    "With --web, writes FOLDER: a web page that plays the game (index.html, the\n"
+    "web runtime vorlune.js and vorlune.wasm) and one data file holding the\n"
+    "script and every file beside and below it, hidden ones left out. Any static\n"
+    "web server serves it: python3 -m http.server -d FOLDER\n"
+    "\n"
     "Options:\n"
-    "  -o OUTPUT            the executable to write (mode 0755)\n"
+    "  -o OUTPUT            the executable (mode 0755) or, with --web, the folder to write\n"
     "  --interpreter PATH   the interpreter to copy (default: vorlune beside this program)\n"
     "  --no-strip           copy the interpreter whole, debug information included\n"
+    "  --web                write a web page instead of an executable\n"
+    "  --exclude PATTERN    with --web: leave out files and folders whose path or name\n"
+    "                       matches the shell pattern (repeatable; 'saves', '*.xcf')\n"
+    "  --title TEXT         with --web: the page's title (default: the script's name)\n"
+    "  --runtime DIR        with --web: the web runtime's folder (default: share/vorlune/web\n"
+    "                       of the installation, or web/ of a web build beside this program)\n"
     "  --help               show this text\n"
     "  --version            show the version\n";
 
@@ -42,6 +56,19 @@ std::string DefaultInterpreter(const char* argument0) {
     std::string self = vorlune::core::OwnExecutableFile(argument0);
     std::size_t slash = self.rfind('/');
     return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "vorlune";
+}
+
+// The web runtime's folder: beside this program (a web build's web/), in
+// the installation's share/vorlune/web, or in build-web/web beside the
+// build folder of this program.
+std::string DefaultWebRuntime(const char* argument0) {
+    std::string self = vorlune::core::OwnExecutableFile(argument0);
+    std::size_t slash = self.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string("./") : self.substr(0, slash + 1);
+    for (const char* candidate : {"web", "../share/vorlune/web", "../build-web/web"}) {
+        if (vorlune::core::FileExists(dir + candidate + "/vorlune.wasm")) return dir + candidate;
+    }
+    return dir + "../share/vorlune/web";
 }
 
 int Fail(const std::string& message) {
@@ -76,6 +103,8 @@ std::optional<std::string> WriteExecutable(const std::string& path, std::initial
 int main(int argc, char** argv) {
     std::string script, output, interpreter;
     bool strip = true;
+    bool web = false;
+    vorlune::script::WebSiteOptions site;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -86,9 +115,16 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--no-strip") {
             strip = false;
-        } else if (arg == "-o" || arg == "--interpreter") {
+        } else if (arg == "--web") {
+            web = true;
+        } else if (arg == "-o" || arg == "--interpreter" || arg == "--exclude" || arg == "--title" || arg == "--runtime") {
             if (i + 1 >= argc) return Fail("option " + arg + " needs a value\n" + std::string(kUsage));
-            (arg == "-o" ? output : interpreter) = argv[++i];
+            const std::string value = argv[++i];
+            if (arg == "-o") output = value;
+            else if (arg == "--interpreter") interpreter = value;
+            else if (arg == "--exclude") site.excludes.push_back(value);
+            else if (arg == "--title") site.title = value;
+            else site.runtime = value;
         } else if (!arg.empty() && arg[0] == '-') {
             return Fail("unknown option " + arg + "\n" + std::string(kUsage));
         } else if (script.empty()) {
@@ -98,6 +134,16 @@ int main(int argc, char** argv) {
         }
     }
     if (script.empty() || output.empty()) return Fail(std::string("a script and -o OUTPUT are needed\n") + kUsage);
+    if (web) {
+        site.script = script;
+        site.output = output;
+        if (site.runtime.empty()) site.runtime = DefaultWebRuntime(argv[0]);
+        if (auto failure = vorlune::script::WriteWebSite(site)) return Fail(*failure);
+        return 0;
+    }
+    if (!site.excludes.empty() || !site.title.empty() || !site.runtime.empty()) {
+        return Fail("--exclude, --title and --runtime go with --web\n" + std::string(kUsage));
+    }
     if (interpreter.empty()) interpreter = DefaultInterpreter(argv[0]);
 
     std::string interpreterBytes, scriptBytes;

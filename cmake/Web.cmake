@@ -1,0 +1,70 @@
+# The web runtime: the interpreter compiled by Emscripten into
+# web/vorlune.js and web/vorlune.wasm of the build directory, beside the page
+# files of web/ in the source tree. Configure with emcmake, against the
+# libraries tools/deps/web.sh builds (./dev.sh web does both):
+#   PKG_CONFIG_LIBDIR=CACHE/web/lib/pkgconfig emcmake cmake -S . -B build-web -DVORLUNE_TESTS=OFF
+# Included by CMakeLists.txt when the toolchain is Emscripten's.
+
+# A <module>_web.cpp stands in for its module's <module>_posix.cpp, or for
+# the plain <module>.cpp when the module has no _posix file.
+foreach(source IN LISTS CORE_SOURCES)
+  if(source MATCHES "^(.*)_web\\.cpp$")
+    if(EXISTS "${CMAKE_MATCH_1}_posix.cpp")
+      list(REMOVE_ITEM CORE_SOURCES "${CMAKE_MATCH_1}_posix.cpp")
+    else()
+      list(REMOVE_ITEM CORE_SOURCES "${CMAKE_MATCH_1}.cpp")
+    endif()
+  endif()
+endforeach()
+list(FILTER CORE_SOURCES EXCLUDE REGEX "_windows\\.cpp$")
+
+# Script errors unwind as C++ exceptions. Emscripten's JavaScript-based
+# exceptions work with Asyncify; WebAssembly exceptions do not.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+set(VORLUNE_WEB_DIR ${CMAKE_BINARY_DIR}/web)
+file(GLOB VORLUNE_WEB_PAGE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+
+# Link options of the runtime:
+# - Asyncify: the script's own main loop runs as written; a present, a wait
+#   and a script busy for 50 ms hand control back to the page and resume
+#   (browser_web.cpp). Its stack holds the calls under a yield: 10 nested
+#   pcalls overflow the default, 1 MB is plenty.
+# - The page starts the run (callMain) after the click that also lets the
+#   browser start audio; the runtime exits at the end of the run, so files
+#   are flushed and the page learns the status (onExit).
+# - The page reaches the file system (the game's files, IndexedDB) and the
+#   environment (SDL's hints) through FS, IDBFS and ENV.
+# - SDL's audio needs autoResumeAudioContext and dynCall, which nothing else
+#   pulls in (named in a file: the link command would double their '$').
+# - The present, the message box and the new script state are wrapped at
+#   link time: browser_web.cpp yields after each present, shows boxes as a
+#   dialog of the page and makes the script state yield when busy, without
+#   a line of the engine knowing it runs in a browser.
+set(VORLUNE_WEB_LINK_OPTIONS
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+  -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','ENV','addRunDependency','removeRunDependency']"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
+  -sENVIRONMENT=web
+  -Wl,--wrap=SDL_RenderPresent -Wl,--wrap=SDL_Delay -Wl,--wrap=SDL_ShowSimpleMessageBox
+  -Wl,--wrap=luaL_newstate)
+
+file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
+function(vorlune_web_runtime)
+  set_target_properties(vorlune PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${VORLUNE_WEB_DIR})
+  target_link_options(vorlune PRIVATE ${VORLUNE_WEB_LINK_OPTIONS})
+  # The page files go beside the runtime: the folder is what vorlune-bind
+  # --web copies and what the Debian package installs as share/vorlune/web.
+  add_custom_target(vorlune-web-page ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VORLUNE_WEB_PAGE_FILES} ${VORLUNE_WEB_DIR}
+    DEPENDS ${VORLUNE_WEB_PAGE_FILES}
+    COMMENT "Copying the page files into ${VORLUNE_WEB_DIR}"
+    VERBATIM)
+  # vorlune-bind runs on the author's machine, not in a page.
+  set_target_properties(vorlune-bind vorlune-run PROPERTIES EXCLUDE_FROM_ALL ON)
+endfunction()
+cmake_language(DEFER CALL vorlune_web_runtime)
