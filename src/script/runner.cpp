@@ -163,13 +163,15 @@ void OnPresent(SDL_Renderer* renderer, graphics::PresentPhase phase) {
 
 // An input call found nothing to read. Headless, input only comes from the
 // file, and only when a frame is presented: a call that blocks (inkey, input,
-// bmpinput), or a getkey loop that goes on without presenting, would wait
-// for ever. The run ends instead, naming the call and the frame.
+// bmpinput), or a getkey loop that goes on without presenting on the virtual
+// clock, would wait for ever. The run ends instead, naming the call and the
+// frame.
 void OnNoInput(platform::InputWait wait) {
     // SDL's poll can report nothing once with events still queued (behind
     // its poll sentinel): the call only waits if the queue is empty.
     if (!runner.headless || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-    if (wait == platform::InputWait::Polling && ++runner.idleGetkeys < kIdleGetkeys) return;
+    // In real time a getkey loop can also end when its time is up.
+    if (wait == platform::InputWait::Polling && (!platform::VirtualClock() || ++runner.idleGetkeys < kIdleGetkeys)) return;
     std::string call = CalledFunction();
     if (call.empty()) call = wait == platform::InputWait::Polling ? "getkey" : "an input call";
     const std::string frame = std::to_string(runner.presented + 1);
