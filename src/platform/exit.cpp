@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <SDL.h>
 
@@ -28,6 +29,9 @@ int boxEndingStatus = 0;
 
 // Sees every exit last (the test runner's summary), and may change its status.
 int (*exitFilter)(int status) = nullptr;
+
+// Runs before a quit request ends the run (the script's onquit function).
+void (*quitHandler)() = nullptr;
 
 // Where the script was when a box came up, from the script layer; null
 // before it runs.
@@ -66,7 +70,13 @@ void FatalErrorBox(const std::string& title, const std::string& text) {
     EndRun({.flags = 1, .title = title.c_str(), .text = text, .shutdown = Shutdown::Media});
 }
 
-void EndOnQuitRequest() { EndRun({.flags = 1, .title = nullptr, .text = {}, .shutdown = Shutdown::Sdl}); }
+void EndOnQuitRequest() {
+    // Once: a quit request noticed while the handler runs ends the run at once.
+    if (void (*handler)() = std::exchange(quitHandler, nullptr)) handler();
+    EndRun({.flags = 1, .title = nullptr, .text = {}, .shutdown = Shutdown::Sdl});
+}
+
+void SetQuitHandler(void (*handler)()) { quitHandler = handler; }
 
 void UnhandledError(const std::string& message) {
     std::fflush(stderr);

@@ -25,7 +25,8 @@ struct Ending {
 void ShowMessageBox(uint32_t flags, const std::string& title, const std::string& text);  // modal box; also "title: text" on stderr
 [[noreturn]] void EndRun(const Ending& ending);  // the box, the shutdown, exit 0 (or the box-ending status)
 [[noreturn]] void FatalErrorBox(const std::string& title, const std::string& text);  // box (flags 1), ShutdownMedia, exit 0
-[[noreturn]] void EndOnQuitRequest();            // a quit request taken from the event queue: SDL_Quit, exit 0
+[[noreturn]] void EndOnQuitRequest();            // a quit request taken from the event queue: the quit handler, SDL_Quit, exit 0
+void SetQuitHandler(void (*handler)());          // runs once when a quit request is about to end the run (the script's onquit)
 [[noreturn]] void UnhandledError(const std::string& message);  // report on stdout, exit 217
 [[noreturn]] void ExitProcess(int status);       // flush standard output and open files, leave with status
 void SetBoxEndingStatus(int status);             // exit status of every ending that shows a box (0 by default)

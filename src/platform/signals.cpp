@@ -137,9 +137,17 @@ void WatchStopSignals() {
     pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
     std::thread(Watch).detach();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    // The signal mask is inherited through exec, and a program that starts
+    // us in a terminal session of our own (an IDE, `script`) may fork from a
+    // thread that blocks these signals. Every thread SDL and the drivers
+    // start blocks them too, so such a signal would stay pending for ever:
+    // the main thread takes them, whatever mask we were started with.
+    pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
 
     signals.ours.sa_handler = OnStopSignal;
-    sigemptyset(&signals.ours.sa_mask);
+    // A second signal waits until the first one's handler has put ours back
+    // in place of SDL's (which SDL's handler reinstalls).
+    signals.ours.sa_mask = stopSignals;
     signals.ours.sa_flags = SA_RESTART;
     if (isSdls(sdlInt)) {
         signals.sdlInt = sdlInt.sa_handler;

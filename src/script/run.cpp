@@ -16,6 +16,8 @@
 #include "platform/exit.hpp"
 #include "platform/media.hpp"
 #include "script/appended_script.hpp"
+#include "script/events_module.hpp"
+#include "script/frame_module.hpp"
 #include "script/keys.hpp"
 #include "script/script_api.hpp"
 #include "script/script_loader.hpp"
@@ -150,6 +152,8 @@ void RunHost(int argc, char** argv, const HostOptions& options) {
     luaL_openlibs(L);
     RegisterScriptApi(L);
     RegisterKeysModule(L);
+    RegisterFrameModule(L);
+    RegisterEventsModule(L);
     PrepareTracebacks(L);
     if (options.seed) SeedMathRandom(L, *options.seed);
     UseStrictHandles(options.strict);
