@@ -34,13 +34,14 @@ build() {  # build DIR [cmake options...]
     cmake --build "$dir" -j "$JOBS"
 }
 
-# The golden frames on SDL's OpenGL renderer (Mesa) in a private X server.
-# They fail, rather than skip, when no OpenGL renderer can be made.
+# The golden frames and the random scenes compared frame by frame on SDL's
+# OpenGL renderer (Mesa) in a private X server. They fail, rather than skip,
+# when no OpenGL renderer can be made.
 GL_PACKAGES="xvfb xauth libgl1-mesa-dri"
 
 gl_test() {
     xvfb-run -a -s "-screen 0 1024x768x24" env VORLUNE_TEST_GL=1 SDL_AUDIODRIVER=dummy \
-        "$1/tests/vorlune_tests" --gtest_filter='GoldenTest.*' --gtest_brief=1
+        "$1/tests/vorlune_tests" --gtest_filter='Golden*' --gtest_brief=1
 }
 
 headless_test() {  # run every test of a build directory without a display
