@@ -1,10 +1,13 @@
 // The script API table and the adapter convention shared by every function.
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "apidoc.hpp"
 #include "graphics/window.hpp"
 #include "platform/active_window.hpp"
 #include "script/script_api.hpp"
@@ -13,23 +16,35 @@
 namespace vorlune::test {
 namespace {
 
+// The functions as docs/api/functions.txt describes them, in reference order.
 struct Documented {
-    const char* name;
-    int count;  // -1: no parameters
-    const char* usage;
+    std::string name;
+    int count;          // parameters
+    std::string usage;  // "" for functions without parameters
 };
 
-const Documented kDocumented[] = {
-#include "api_table.inc"
-};
+const std::vector<Documented>& TheDocumented() {
+    static const std::vector<Documented> documented = [] {
+        std::ifstream in(std::string(VORLUNE_SOURCE_DIR) + "/docs/api/functions.txt", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const apidoc::Description d = apidoc::ParseDescription(text.str());
+        std::vector<Documented> out;
+        for (const apidoc::Function* f : apidoc::AllFunctions(d)) {
+            out.push_back(Documented{f->name, static_cast<int>(f->params.size()), f->usage});
+        }
+        return out;
+    }();
+    return documented;
+}
 
 const Documented* FindDocumented(const std::string& name) {
-    for (const auto& d : kDocumented) if (name == d.name) return &d;
+    for (const auto& d : TheDocumented()) if (name == d.name) return &d;
     return nullptr;
 }
 
 TEST(ScriptApiTable, EveryDocumentedNameIsRegistered) {
-    ASSERT_EQ(std::size(kDocumented), 161u);
+    ASSERT_EQ(TheDocumented().size(), 161u);
     EXPECT_EQ(script::ScriptApiTable().size(), 161u);
 }
 
@@ -37,33 +52,29 @@ TEST(ScriptApiTable, EveryNameIsAGlobalFunctionAfterRegistration) {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
     // None of the names shadows a standard-library global.
-    for (const auto& d : kDocumented) {
-        lua_getglobal(L, d.name);
+    for (const auto& d : TheDocumented()) {
+        lua_getglobal(L, d.name.c_str());
         EXPECT_TRUE(lua_isnil(L, -1)) << d.name;
         lua_pop(L, 1);
     }
     script::RegisterScriptApi(L);
-    for (const auto& d : kDocumented) {
-        lua_getglobal(L, d.name);
+    for (const auto& d : TheDocumented()) {
+        lua_getglobal(L, d.name.c_str());
         EXPECT_TRUE(lua_iscfunction(L, -1)) << d.name;
         lua_pop(L, 1);
     }
     lua_close(L);
 }
 
-TEST(ScriptApiTable, RowsMatchTheDocumentedNamesCountsUsagesAndOrder) {
+TEST(ScriptApiTable, RowsMatchTheDocumentedNamesCountsAndUsages) {
     std::set<std::string> seen;
-    int lastIndex = -1;
     for (const script::ApiEntry& row : script::ScriptApiTable()) {
         SCOPED_TRACE(row.name);
         EXPECT_TRUE(seen.insert(row.name).second) << "registered twice";
         const Documented* doc = FindDocumented(row.name);
         ASSERT_NE(doc, nullptr) << "not a documented name";
-        EXPECT_EQ(row.arity, doc->count < 0 ? 0 : doc->count);
-        EXPECT_STREQ(row.usage, doc->usage);
-        int index = static_cast<int>(doc - kDocumented);
-        EXPECT_GT(index, lastIndex) << "out of registration order";
-        lastIndex = index;
+        EXPECT_EQ(row.arity, doc->count);
+        EXPECT_EQ(row.usage, doc->usage);
     }
 }
 

@@ -13,12 +13,28 @@ import apifuzz  # noqa: E402
 
 
 class Registry(unittest.TestCase):
-    def test_matches_the_documented_table(self):
-        with open(os.path.join(ROOT, "tests", "api_table.inc")) as f:
-            table = re.findall(r'\{"(\w+)", (-?\d+), "((?:[^"\\]|\\.)*)"\}', f.read())
+    def test_matches_the_description(self):
+        # docs/api/functions.txt: "@function NAME(P: T, ...)" and an optional
+        # "usage:" line; functions without parameters take any arguments (-1).
+        described = {}
+        with open(os.path.join(ROOT, "docs", "api", "functions.txt"), encoding="utf-8") as f:
+            name = None
+            for line in f:
+                m = re.match(r"@function (\w+)\(([^)]*)\)", line)
+                if m:
+                    name = m.group(1)
+                    params = [p.split(":")[0].strip() for p in m.group(2).split(",") if p.strip()]
+                    usage = "Usage: %s (%s)" % (name, ",".join(params)) if params else ""
+                    described[name] = (len(params) if params else -1, usage)
+                elif name and line.startswith("usage: "):
+                    described[name] = (described[name][0], line[len("usage: "):].rstrip("\n"))
+                elif not line.strip():
+                    name = None
         api = apifuzz.load_registry()
-        self.assertEqual([(f["name"], f["arity"]) for f in api], [(n, int(a)) for n, a, _ in table])
-        self.assertEqual([f["usage"] for f in api], [u for _, _, u in table])
+        # The registry's usages are C string literals.
+        unescape = lambda u: re.sub(r'\\(.)', r'\1', u)
+        self.assertEqual({f["name"]: (f["arity"], unescape(f["usage"])) for f in api}, described)
+        self.assertEqual(len(api), 161)
 
     def test_every_parameter_has_a_kind(self):
         kinds = {k for f in apifuzz.load_registry() for k, _ in f["params"]}

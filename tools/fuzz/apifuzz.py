@@ -112,6 +112,8 @@ def load_registry(src=os.path.join(ROOT, "src")):
 
 # Functions that wait for a key or a typed line: without a display no event
 # ever arrives, so they would block every run for good.
+USE_DISPLAY = False  # --display: the runs draw on DISPLAY instead of headless
+
 WAITS_FOR_INPUT = {"inkey", "input", "bmpinput"}
 
 SUPPORT = r'''-- Calls go through c (protected) or k (protected, inside a coroutine);
@@ -568,8 +570,12 @@ def run_script(exe, script, assets, time_limit, memory_mb, keep=None):
         with open(os.path.join(work, "game.lua"), "w", encoding="latin-1") as f:
             f.write(script)
         env = dict(os.environ)
-        env.pop("DISPLAY", None)
-        env.update(SDL_VIDEODRIVER="dummy", SDL_RENDER_DRIVER="software", SDL_AUDIODRIVER="dummy")
+        if USE_DISPLAY:
+            # The X server of DISPLAY and SDL's default renderer (OpenGL).
+            env.update(SDL_AUDIODRIVER="dummy")
+        else:
+            env.pop("DISPLAY", None)
+            env.update(SDL_VIDEODRIVER="dummy", SDL_RENDER_DRIVER="software", SDL_AUDIODRIVER="dummy")
         asan = sanitized(exe)
         if asan:
             env["ASAN_OPTIONS"] = ("detect_leaks=0:hard_rss_limit_mb=%d:max_allocation_size_mb=%d:"
@@ -837,6 +843,8 @@ def main(argv=None):
         p.add_argument("--exe", default=default_exe(), help="interpreter to run (default: the sanitizer build)")
         p.add_argument("--time-limit", type=float, default=20.0, help="seconds per script (default 20)")
         p.add_argument("--memory-mb", type=int, default=1024, help="memory limit per script in MB (default 1024)")
+        p.add_argument("--display", action="store_true",
+                       help="draw on the X server of DISPLAY with SDL's default renderer (OpenGL under Xvfb)")
 
     p = sub.add_parser("run", help="run a campaign")
     common(p)
@@ -862,6 +870,8 @@ def main(argv=None):
     p.add_argument("--any-failure", action="store_true", help="keep any failure of the same class, not the same signature")
     sub.add_parser("registry", help="print the registry")
     args = ap.parse_args(argv)
+    global USE_DISPLAY
+    USE_DISPLAY = getattr(args, "display", False)
 
     if args.command == "run":
         return campaign(args)
