@@ -1,7 +1,5 @@
 #include "script/web_export.hpp"
 
-#include <fnmatch.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -88,14 +86,76 @@ std::string GameName(const std::string& script) {
     return kept.empty() ? "game" : kept;
 }
 
+bool MatchesPattern(std::string_view pattern, std::string_view text) {
+    std::size_t p = 0, t = 0;
+    std::size_t starP = std::string_view::npos, starT = 0;  // the last '*' and where its match ends so far
+    while (t < text.size()) {
+        bool step = false;
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starT = t;
+            continue;
+        }
+        if (p < pattern.size() && text[t] != '/') {
+            if (pattern[p] == '?') {
+                step = true;
+                ++p;
+            } else if (pattern[p] == '[') {
+                std::size_t q = p + 1;
+                const bool negated = q < pattern.size() && (pattern[q] == '!' || pattern[q] == '^');
+                if (negated) ++q;
+                bool found = false;
+                const std::size_t first = q;
+                while (q < pattern.size() && (pattern[q] != ']' || q == first)) {
+                    if (q + 2 < pattern.size() && pattern[q + 1] == '-' && pattern[q + 2] != ']') {
+                        found = found || (pattern[q] <= text[t] && text[t] <= pattern[q + 2]);
+                        q += 3;
+                    } else {
+                        found = found || pattern[q] == text[t];
+                        ++q;
+                    }
+                }
+                if (q < pattern.size() && found != negated) {
+                    step = true;
+                    p = q + 1;
+                } else if (q >= pattern.size() && text[t] == '[') {
+                    step = true;  // no closing ']': a plain '['
+                    ++p;
+                }
+            } else if (pattern[p] == text[t]) {
+                step = true;
+                ++p;
+            }
+        } else if (p < pattern.size() && pattern[p] == '/' && text[t] == '/') {
+            step = true;
+            ++p;
+        }
+        if (step) {
+            ++t;
+        } else if (starP != std::string_view::npos && text[starT] != '/') {
+            p = starP + 1;  // let the last '*' take one more character (never a '/')
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
 bool IsExcluded(const std::string& path, const std::vector<std::string>& patterns) {
     for (const std::string& pattern : patterns) {
-        if (fnmatch(pattern.c_str(), path.c_str(), FNM_PATHNAME) == 0) return true;
+        // The path and each folder above it ("art/raw" for art/raw/ship.xcf)...
+        for (std::size_t end = path.find('/'); end != std::string::npos; end = path.find('/', end + 1)) {
+            if (MatchesPattern(pattern, std::string_view(path).substr(0, end))) return true;
+        }
+        if (MatchesPattern(pattern, path)) return true;
+        // ...and each name on the way.
         std::size_t start = 0;
         while (start <= path.size()) {
             std::size_t slash = path.find('/', start);
             if (slash == std::string::npos) slash = path.size();
-            if (fnmatch(pattern.c_str(), path.substr(start, slash - start).c_str(), 0) == 0) return true;
+            if (MatchesPattern(pattern, std::string_view(path).substr(start, slash - start))) return true;
             start = slash + 1;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlune::script {
@@ -23,6 +24,7 @@ struct DataEntry {
 };
 
 std::string GameName(const std::string& script);   // the script's name without ".lua", only [A-Za-z0-9_-] kept ("game" when none)
+bool MatchesPattern(std::string_view pattern, std::string_view text);  // shell pattern: *, ?, [a-z], [!x]; '*' and '?' never match '/'
 bool IsExcluded(const std::string& path, const std::vector<std::string>& patterns);  // a pattern matches the path or one of its names
 std::string EncodeDataFile(const std::vector<DataEntry>& entries);  // "VORLUNE-WEB-DATA 1\n", then "<size> <path>\n" and the bytes of each
 
