@@ -73,7 +73,8 @@ TEST(ApiDescription, KeyNamesAreWrittenFromSdlsScancodeNames) {
 // The language server reads the annotations as Lua: a parameter named like a
 // keyword, or a key name that is no field name, would break them.
 TEST(ApiDescription, AnnotationsCompileAsLua) {
-    for (const char* file : {"share/meta/vorlune.lua", "share/meta/vorlune/keys.lua"}) {
+    for (const char* file : {"share/meta/vorlune.lua", "share/meta/vorlune/keys.lua", "share/meta/vorlune/frame.lua",
+                             "share/meta/vorlune/events.lua"}) {
         lua_State* L = luaL_newstate();
         std::string path = std::string(VORLUNE_SOURCE_DIR) + "/" + file;
         EXPECT_EQ(luaL_loadfile(L, path.c_str()), LUA_OK) << lua_tostring(L, -1);

@@ -52,6 +52,8 @@ RunResult RunPressingEscape(const ExamplesCopy& copy, const std::string& script)
                    "getkey = function() calls = calls + 1 if calls == 30 then return 41 end return realgetkey() end\n"
                    "sync = function() presents = presents + 1 realsync() end\n"
                    "redraw = function() presents = presents + 1 realredraw() end\n"
+                   "local frame = require('vorlune.frame') local realnext = frame.next\n"
+                   "frame.next = function() presents = presents + 1 realnext() end\n"
                    "dofile('" + path.filename().string() + "')\n"
                    "print('presents ' .. presents .. ' getkey ' .. calls)\n");
     RunOptions options;

@@ -6,14 +6,15 @@ setactivewindow(window)                                      -- draw into it fro
 setframetimer(60)                                            -- a frame period of 16 ms
 backcolor(12, 14, 32, 255)                                   -- what cls clears to
 
-local keys = require("vorlune.keys")  -- scancodes by name
+local keys = require("vorlune.keys")    -- scancodes by name
+local frame = require("vorlune.frame")  -- frame.next: one frame per frame period
 
 while true do
   if getkey() == keys.escape then break end                   -- getkey also notices a closed window
   cls()                                                      -- clear the frame
   color(255, 255, 255, 255)                                  -- cls leaves its own colour selected
   drawtext("Hello! Press Escape to quit.", 10, 10)
-  sync()                                                     -- show the frame, pace the loop
+  frame.next()                                               -- show the frame, pace the loop
 end
 
 closewindow(window)

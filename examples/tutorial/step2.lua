@@ -6,19 +6,11 @@ setactivewindow(window)
 setframetimer(60)
 backcolor(12, 14, 32, 255)
 
-local keys = require("vorlune.keys")  -- scancodes by name
-
--- Shows the frame, waits out the frame period and starts the next one at
--- once: one frame per period, about 62 a second for setframetimer(60).
--- (sync() alone shows two frames per period.)
-local function nextFrame()
-  redraw()
-  local left = timeleft()
-  if left > 0 then
-    wait(left)
-    timeleft()
-  end
-end
+local keys = require("vorlune.keys")    -- scancodes by name
+-- frame.next() shows the frame, waits out the frame period and starts the
+-- next one at once: one frame per period, about 62 a second for
+-- setframetimer(60). (sync() alone shows two frames per period.)
+local frame = require("vorlune.frame")
 
 local R = 6                                  -- ball radius
 local ball = { x = 320, y = 300, dx = 3, dy = -4 }
@@ -37,7 +29,7 @@ while true do
   fillcircle(ball.x, ball.y, R)
   color(150, 160, 200, 255)
   drawtext("Escape: quit", 10, 10)
-  nextFrame()
+  frame.next()
 end
 
 closewindow(window)

@@ -8,14 +8,7 @@ backcolor(12, 14, 32, 255)
 
 local keys = require("vorlune.keys")  -- scancodes by name
 
-local function nextFrame()                   -- one frame per frame period (step 2)
-  redraw()
-  local left = timeleft()
-  if left > 0 then
-    wait(left)
-    timeleft()
-  end
-end
+local frame = require("vorlune.frame")      -- frame.next(): one frame per frame period (step 2)
 
 local R = 6
 local ball = { x = 320, y = 300, dx = 3, dy = 4 }
@@ -67,7 +60,7 @@ while true do
   fillcircle(ball.x, ball.y, R)
   color(150, 160, 200, 255)
   drawtext("Score " .. score .. "   Left/Right: move   Escape: quit", 10, 10)
-  nextFrame()
+  frame.next()
 end
 
 closewindow(window)

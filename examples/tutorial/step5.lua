@@ -15,14 +15,7 @@ local bounce = loadsound(ASSETS .. "bounce.wav")
 local crack = loadsound(ASSETS .. "brick.wav")
 local lost = loadsound(ASSETS .. "lose.wav")
 
-local function nextFrame()                   -- one frame per frame period (step 2)
-  redraw()
-  local left = timeleft()
-  if left > 0 then
-    wait(left)
-    timeleft()
-  end
-end
+local frame = require("vorlune.frame")      -- frame.next(): one frame per frame period (step 2)
 
 local R = 6
 local PADDLE_W, PADDLE_H, PADDLE_Y = 80, 12, 440
@@ -96,7 +89,7 @@ while true do
   end
   color(150, 160, 200, 255)
   drawtext("Score " .. score .. "   Lives " .. lives .. "   Left/Right: move   Escape: quit", 10, 10)
-  nextFrame()
+  frame.next()
 end
 
 freesound(bounce)

@@ -349,24 +349,10 @@ function redraw() end
 ---headless with a short loop), and `setframetimer(30)` about 60. Lateness is
 ---never made up.
 ---
----For **one frame per period**, present, wait out the period, and start the
----next one at once with a second `timeleft`:
----
----```lua
----local function nextframe()   -- use in place of sync()
----  redraw()
----  local left = timeleft()
----  if left > 0 then
----    wait(left)
----    timeleft()               -- the period is over: start the next one now
----  end
----end
----```
----
----With `setframetimer(60)` this gives about 62 frames a second (one per 16 ms
----period; 59–63 measured headless), and a pass that takes longer than the
----period waits nothing. For exact speeds, move things by the time elapsed
----(`timerticks`).
+---For **one frame per period**, end each pass with `frame.next()` of the
+---built-in module `vorlune.frame` instead (see
+---[Pacing](#pacing-vorluneframe)). For exact speeds, move things by the time
+---elapsed (`timerticks`).
 function sync() end
 
 ---Sets the frame period to 1000 / frames milliseconds.
