@@ -258,7 +258,7 @@ TEST(AudioScript, MissingFilesEndTheRunWithTheFileNotFoundBox) {
         RunResult r = RunScript(dir, std::string("print('before')\n") + c.call + "\nprint('after')\n");
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "before\n");
-        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(FirstLine(r.err), c.err);
     }
 }
 
@@ -275,7 +275,7 @@ TEST(AudioScript, PlayingAFreedOrForeignSoundEndsTheRunWithTheErrorBox) {
         RunResult r = RunScript(dir, std::string(script) + "\nprint('after')\n");
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "Error: Error playing sound file.\n");
+        EXPECT_EQ(FirstLine(r.err), "Error: Error playing sound file.\n");
     }
     // The null handle of a failed load is no error.
     dir.Write("text.wav", "not audio");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,7 @@ TEST(Files, OpenFailuresEndInTheFileNotFoundBox) {
     for (const Case& c : cases) {
         RunResult r = RunScript(dir, c.call + "\nprint('still running')\n");
         EXPECT_EQ(r.status, 0) << c.call;
-        EXPECT_EQ(r.err, "Error: File not found: " + c.name + "\n") << c.call;
+        EXPECT_EQ(FirstLine(r.err), "Error: File not found: " + c.name + "\n") << c.call;
         EXPECT_EQ(r.out, "") << c.call;
     }
     EXPECT_FALSE(fs::exists(dir / "missing.txt"));
@@ -129,7 +130,7 @@ TEST(Files, NamesAreCutTo255BytesButReportedAsPassed) {
 
     RunResult r = RunScript(dir, "open(('m'):rep(300), 'r')\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "Error: File not found: " + std::string(300, 'm') + "\n");
+    EXPECT_EQ(FirstLine(r.err), "Error: File not found: " + std::string(300, 'm') + "\n");
 }
 
 // Every file operation on a slot that is not open in a suitable mode, or on a
@@ -196,7 +197,9 @@ TEST(Files, OpenFilesAreWrittenOutOnEveryKindOfExit) {
     const std::vector<Case> cases = {
         {"", 0, ""},                                                         // the main chunk returns
         {"error('boom')", 0, "Error: game.lua:5: boom\n" + Traceback({"[C]: in function 'error'", "game.lua:5: in main chunk"})},
-        {"open('missing.txt', 'r')", 0, "Error: File not found: missing.txt\n"},  // fatal box
+        {"open('missing.txt', 'r')", 0,                                      // fatal box
+         "Error: File not found: missing.txt\ngame.lua:5: in a call of open\n" +
+             Traceback({"[C]: in function 'open'", "game.lua:5: in main chunk"})},
         {"finput(f)", kUnhandled, ""},                                       // unhandled I/O error
         {"system('')", kUnhandled, ""},                                      // unhandled error from system
         {"os.exit(3)", 3, ""},                                               // the script library's own exit
@@ -262,7 +265,11 @@ TEST(Files, DirectoryFailuresShowABoxAndTheScriptGoesOn) {
                             "print('continued')\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "continued\n");
-    EXPECT_EQ(r.err,
+    // Each box line is followed by the line that called and the traceback.
+    EXPECT_NE(r.err.find("Error: Error removing file: full\ngame.lua:2: in a call of deletefile\n"), std::string::npos) << r.err;
+    const std::string boxes =
+        std::regex_replace(r.err, std::regex("game\\.lua:\\d+: in a call of \\w+\nstack traceback:\n(\t[^\n]*\n)*"), "");
+    EXPECT_EQ(boxes,
               "Error: Error generating directory: a/b\n"
               "Error: Error generating directory: full\n"
               "Error: Error removing directory: full\n"

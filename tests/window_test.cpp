@@ -130,7 +130,7 @@ TEST(WindowScript, RendererFailureShowsItsBoxAndEndsTheRun) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "opening\n");
     EXPECT_EQ(r.err.rfind("Error: SDL_CreateRenderer Error: ", 0), 0u) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.substr(FirstLine(r.err).size()).rfind("game.lua:2: in a call of openwindow\n", 0), 0u) << r.err;
 }
 
 TEST(WindowScript, MessageBoxAndCloseApplicationLetTheScriptGoOn) {
