@@ -118,7 +118,10 @@ class Reporting(unittest.TestCase):
                  ("@@", "Error: No emitter available.\n", "Error: No emitter available."),
                  ("@An unhandled error occurred: Invalid file handle: 7\n", "",
                   "An unhandled error occurred: Invalid file handle: N"),
-                 ("", 'File not found: Can\'t find sound file: "x"\n', 'File not found: Can\'t find sound file: "…"')]
+                 ("", 'File not found: Can\'t find sound file: "x"\n', 'File not found: Can\'t find sound file: "…"'),
+                 ("", "Error: No animation available.\nfuzz.lua:12: in a call of drawanimation\n"
+                      "stack traceback:\n\t[C]: in function 'drawanimation'\n\tfuzz.lua:12: in main chunk\n",
+                  "Error: No animation available.")]
         for out, err, reason in cases:
             with self.subTest(reason=reason):
                 self.assertEqual(apifuzz.end_reason(out, err), reason)

@@ -530,8 +530,10 @@ def plain_calls(script):
 
 def end_reason(out, err):
     """Why a run stopped, digits and quoted names blanked: the last box or
-    unhandled-error report, else 'returned'."""
-    lines = [l for l in (err + "\n" + out.replace("@", "")).split("\n") if l.strip() and not l.startswith(" ")]
+    unhandled-error report, else 'returned'. The script line and traceback
+    that follow a box are not part of it."""
+    context = re.compile(r"\s|stack traceback:|\S+:\d+: in a call of ")
+    lines = [l for l in (err + "\n" + out.replace("@", "")).split("\n") if l.strip() and not context.match(l)]
     text = lines[-1] if lines else "returned"
     if "ERROR:" in err or "runtime error" in err:
         return "sanitizer"
