@@ -36,7 +36,7 @@ FRAME_SCENES = {
 FLOOR_VARIANTS = {"primitives": ["rects", "points", "geometry", "texture"], "text": ["rects", "geometry", "atlas"]}
 # Patterns checked and counted but not timed: clearly slower everywhere.
 UNTIMED_VARIANTS = {"points"}
-CALL_FUNCTIONS = ["boxcoll", "len"]
+CALL_FUNCTIONS = ["boxcoll", "boxcoll8", "len"]
 CALL_COUNT = 10_000_000
 # Instruction counts: (scene, size) pairs and the two frame counts whose
 # difference gives the cost of frames alone.
@@ -307,7 +307,7 @@ def measure_callgrind(only):
                 jobs.append((name, frame_command(program, scene, size, 0, frames), base_env("headless", program, "")))
     if not only or "calls" in only:
         for program in ["vorlune", "floor"]:
-            for function, count in [("boxcoll", 0), ("boxcoll", CALLGRIND_CALLS), ("len", CALLGRIND_CALLS)]:
+            for function, count in [("boxcoll", 0)] + [(f, CALLGRIND_CALLS) for f in CALL_FUNCTIONS]:
                 name = "calls-%s-%s-%d" % (function, program, count)
                 jobs.append((name, call_command(program, function, count), base_env("headless", program, "")))
     # Instruction counts do not depend on load: two at a time.

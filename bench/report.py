@@ -163,7 +163,8 @@ def call_table(results, out):
     if not calls:
         return
     out.append("## Script call overhead\n\n%s calls of a cheap function in a Lua loop (`if boxcoll(i %% 50, 2, 30, 40, "
-               "25, 6, 30, 40) then … end`; `hits = hits + len(s)`), timed with `os.clock`. Floor: the same script "
+               "25, 6, 30, 40) then … end`; `boxcoll8`: `if boxcoll(1, 2, 3, 4, 5, 6, 7, 8) then … end`, the call and "
+               "its eight integer arguments alone; `hits = hits + len(s)`), timed with `os.clock`. Floor: the same script "
                "in a bare Lua 5.2 state whose `boxcoll` and `len` are minimal C functions. LÖVE: the loop with the "
                "functions written in Lua, compiled by LuaJIT (so it measures what a LÖVE game pays, not a C call). "
                "Millions of calls per second, median (min–max); nanoseconds per call (loop included).\n"
@@ -172,7 +173,7 @@ def call_table(results, out):
             "Vorlune time ÷ floor time", "peak MB"]
     out.append("| " + " | ".join(head) + " |")
     out.append("|" + "---|" * len(head))
-    for function in ("boxcoll", "len"):
+    for function in ("boxcoll", "boxcoll8", "len"):
         for env in ("xvfb", "headless"):
             v = find(calls, function=function, env=env, program="vorlune")
             f = find(calls, function=function, env=env, program="floor")
@@ -292,7 +293,7 @@ def goals(results, out):
                 mark = "met" if worst[0] <= 1.15 else "not met"
                 lines.append("- %s, %s: Vorlune's time per frame against the floor's, worst size: %+.0f%% (at %s; goal ≤ +15%%): %s."
                              % (scene, env, (worst[0] - 1) * 100, "{:,}".format(worst[1]), mark))
-    for function in ("boxcoll", "len"):
+    for function in ("boxcoll", "boxcoll8", "len"):
         for env in ("xvfb", "headless"):
             v = find(calls, function=function, env=env, program="vorlune")
             f = find(calls, function=function, env=env, program="floor")

@@ -1,9 +1,13 @@
 // What the script layer does at the door: handles that stay dead once freed,
 // integer arguments converted with defined rules, and engine exceptions that
 // reach the script as errors it can catch.
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,53 @@ TEST(Conversions, IntegerArgumentsAreTheLow32BitsOfTheIntegerPart) {
         {0x1p63 + 0x1p12 * 3, 12288}, {-(0x1p52 + 5), -5},  {2147483648.0, std::numeric_limits<int32_t>::min()},
     };
     for (const auto& c : cases) EXPECT_EQ(util::WrapToInt32(c.in), c.out) << c.in;
+}
+
+// The quick path for values within 32 bits gives what the full conversion
+// gives, on both sides of every boundary, and what a cast through int64_t
+// gives wherever that cast is defined.
+TEST(Conversions, TheQuickPathAgreesWithTheFullConversionEverywhere) {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values = {std::nan(""), -std::nan(""), inf, -inf, 0.0, -0.0, 0.5, -0.5, -0.999, -1.5,
+                                  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::lowest()};
+    for (const double edge : {0x1p31, 0x1p31 + 1, 0x1p32, 0x1p52, 0x1p53, 0x1p63, 0x1p64, 1e300}) {
+        for (const double e : {edge, -edge}) {
+            for (const double x : {e, std::nextafter(e, inf), std::nextafter(e, -inf), e - 0.5, e + 0.5, e - 1, e + 1}) {
+                values.push_back(x);
+            }
+        }
+    }
+    std::mt19937_64 random(2026);
+    for (int i = 0; i < 100000; ++i) {
+        const uint64_t bits = random();
+        values.push_back(std::bit_cast<double>(bits));                                     // any exponent
+        values.push_back(std::ldexp(static_cast<double>(static_cast<int64_t>(bits)), -30));  // within ±2^33
+    }
+    for (const double x : values) {
+        ASSERT_EQ(util::WrapToInt32(x), util::WrapToInt32Anywhere(x)) << std::hexfloat << x;
+        if (std::isfinite(x) && std::fabs(x) < 0x1p63) {
+            ASSERT_EQ(util::WrapToInt32(x), static_cast<int32_t>(static_cast<int64_t>(x))) << std::hexfloat << x;
+        }
+    }
+}
+
+int32_t Identity(int32_t n) { return n; }
+
+// What a script's values read as through an integer parameter.
+TEST_F(DoorTest, ScriptValuesReadAsIntegersThroughTheAdapter) {
+    const script::ApiEntry row = script::Row<"Usage: id (n)", Identity>("id");
+    lua_register(L, row.name, row.adapter);
+    const struct {
+        const char* value;
+        const char* read;
+    } cases[] = {
+        {"7", "7"}, {"-7.9", "-7"}, {"-0.5", "0"}, {"2^31 - 0.5", "2147483647"}, {"2^31", "-2147483648"},
+        {"-2^31 - 0.5", "-2147483648"}, {"-2^31 - 1", "2147483647"}, {"2^32 + 3.5", "3"}, {"-2^53 - 2", "-2"},
+        {"0/0", "0"}, {"1/0", "0"}, {"-1/0", "0"}, {"1e300", "0"}, {"'12.7'", "12"}, {"' 0x10 '", "16"},
+        {"'x'", "0"}, {"nil", "0"}, {"true", "0"}, {"{}", "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(std::string("id(") + c.value + ")"), c.read) << c.value;
 }
 
 // The same values through an integer parameter of a drawing function, a

@@ -11,12 +11,21 @@ namespace vorlune::util {
 
 // Low 32 bits of the integer part (truncated toward zero), as a two's
 // complement integer; 0 for NaN and infinities. For |x| < 2^63 this is what
-// a plain cast to int64_t and then to int32_t gives.
-inline int32_t WrapToInt32(double x) {
+// a plain cast to int64_t and then to int32_t gives. Works for any double,
+// at the price of an fmod; WrapToInt32 calls it only beyond 32 bits.
+inline int32_t WrapToInt32Anywhere(double x) {
     if (!std::isfinite(x)) return 0;
     double low = std::fmod(std::trunc(x), 4294967296.0);  // exact, |low| < 2^32, sign of x
     if (low < 0) low += 4294967296.0;
     return static_cast<int32_t>(static_cast<uint32_t>(low));
+}
+
+// The same result, quickly for the integers scripts pass almost always.
+// Every x strictly between -2^31 - 1 and 2^31 truncates to an int32_t, so
+// the cast is defined and equals the low 32 bits; NaN fails both tests.
+inline int32_t WrapToInt32(double x) {
+    if (x > -2147483649.0 && x < 2147483648.0) return static_cast<int32_t>(x);
+    return WrapToInt32Anywhere(x);
 }
 
 // x clamped into the range of T; NaN gives `nan`. x should already be whole

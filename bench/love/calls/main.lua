@@ -1,7 +1,7 @@
 -- Call-overhead scene (peer): the same loop as the interpreter's, with the
 -- two functions written in Lua (LÖVE has no boxcoll or len of its own) and
 -- run by LuaJIT, which compiles the loop.
---   love calls boxcoll|len [COUNT]
+--   love calls boxcoll|boxcoll8|len [COUNT]
 local function boxcoll(x1, y1, w1, h1, x2, y2, w2, h2)
   return x2 + w2 >= x1 and x1 + w1 >= x2 and y2 + h2 >= y1 and y1 + h1 >= y2
 end
@@ -18,6 +18,10 @@ function love.run()
     if which == "boxcoll" then
       for i = 1, count do
         if boxcoll(i % 50, 2, 30, 40, 25, 6, 30, 40) then hits = hits + 1 end
+      end
+    elseif which == "boxcoll8" then
+      for i = 1, count do
+        if boxcoll(1, 2, 3, 4, 5, 6, 7, 8) then hits = hits + 1 end
       end
     else
       local s = "vorlune"
