@@ -1,17 +1,22 @@
 #include "script/frame_module.hpp"
 
 #include "graphics/frame.hpp"
-#include "script/binder.hpp"
 
 namespace vorlune::script {
 namespace {
 
-// The loader require calls: {next = NextFrame's adapter}, which require
-// keeps in package.loaded.
+// frame.next(): arguments are ignored, as by the script functions without
+// parameters.
+int Next(lua_State*) {
+    NextFrame();
+    return 0;
+}
+
+// The loader require calls: {next = Next}, which require keeps in
+// package.loaded.
 int OpenFrame(lua_State* L) {
-    constexpr ApiEntry next = Row<"", NextFrame>("next");
     lua_createtable(L, 0, 1);
-    lua_pushcfunction(L, next.adapter);
+    lua_pushcfunction(L, Next);
     lua_setfield(L, -2, "next");
     return 1;
 }
