@@ -2,9 +2,12 @@
 # Vorlune developer commands.
 #   ./dev.sh demo    install what is missing, build, run the demo
 #   ./dev.sh test    install what is missing, build (plain and sanitizer builds), run every test,
-#                    and the golden frames on SDL's OpenGL renderer under Xvfb with Mesa
+#                    the golden frames on SDL's OpenGL renderer under Xvfb with Mesa, and the
+#                    Windows build's tests under Wine
 #   ./dev.sh build   build build/vorlune, build/vorlune-bind and build/vorlune-run only
 #   ./dev.sh package build the Debian package build-package/vorlune_<version>_<arch>.deb
+#   ./dev.sh windows cross-build the Windows programs (mingw-w64, static) into build-windows/
+#                    and write build-windows/vorlune-<version>-windows.zip
 #   ./dev.sh bench   run the benchmarks (see bench/README.md)
 #   ./dev.sh fuzz    long random-call campaign on the sanitizer build (see docs/testing.md);
 #                    fuzz min|repro SCRIPT, fuzz targets [SECONDS] for the libFuzzer targets
@@ -49,6 +52,36 @@ headless_test() {  # run every test of a build directory without a display
         ctest --test-dir "$1" -j "$JOBS" --output-on-failure
 }
 
+# The Windows programs, cross-built with mingw-w64 from Debian's sources of
+# SDL2, SDL2_image, SDL2_mixer and Lua (tools/deps/windows.sh, cached), and
+# their tests under Wine (tests/windows/): headless, one Wine prefix in
+# build-windows/. A native build in build/ binds a game with --windows there.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev"
+
+windows_build() {
+    tools/deps/windows.sh "${VORLUNE_DEPS_CACHE:-$HOME/.cache/vorlune-deps}"
+    build build-windows --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DVORLUNE_TESTS=ON \
+        -DVORLUNE_NATIVE_BUILD="$PWD/build" "$@"
+}
+
+windows_test() {
+    env -u DISPLAY ctest --test-dir build-windows --output-on-failure
+}
+
+# build-windows/vorlune-<version>-windows.zip: the three programs, the
+# examples with their assets, README.md and docs/.
+windows_zip() {
+    version=$(sed -n 's/^project(vorlune VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+    name=vorlune-$version-windows
+    rm -rf "build-windows/$name" "build-windows/$name.zip"
+    mkdir -p "build-windows/$name"
+    cp build-windows/vorlune.exe build-windows/vorlune-bind.exe build-windows/vorlune-run.exe README.md "build-windows/$name/"
+    cp -r examples docs "build-windows/$name/"
+    (cd build-windows && cmake -E tar cf "$name.zip" --format=zip "$name")
+    rm -rf "build-windows/$name"
+    echo "build-windows/$name.zip"
+}
+
 case "${1:-}" in
 demo)
     install_missing
@@ -73,6 +106,14 @@ test)
     gl_test build
     build build-asan -DVORLUNE_TESTS=ON -DVORLUNE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     headless_test build-asan
+    install_missing $WINDOWS_PACKAGES
+    windows_build
+    windows_test
+    ;;
+windows)
+    install_missing $WINDOWS_PACKAGES
+    windows_build
+    windows_zip
     ;;
 build)
     install_missing
@@ -80,7 +121,10 @@ build)
     ;;
 package)
     install_missing
-    build build-package -DVORLUNE_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
+    # The package carries the Windows interpreter when ./dev.sh windows built one.
+    windows=""
+    [ -f build-windows/vorlune.exe ] && windows="$PWD/build-windows/vorlune.exe"
+    build build-package -DVORLUNE_TESTS=OFF -DCMAKE_BUILD_TYPE=Release -DVORLUNE_WINDOWS_INTERPRETER="$windows"
     rm -f build-package/vorlune_*.deb
     (cd build-package && cpack -G DEB)
     dpkg-deb --info build-package/vorlune_*.deb
@@ -116,7 +160,7 @@ fuzz)
     esac
     ;;
 *)
-    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '/^set -eu/q; 2,$p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

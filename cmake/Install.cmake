@@ -1,6 +1,7 @@
 # Installed layout (cmake --install, DESTDIR respected) and the Debian package
 # (cpack -G DEB, see ./dev.sh package):
 #   bin/vorlune, bin/vorlune-bind, bin/vorlune-run
+#   share/vorlune/windows/vorlune.exe  the Windows interpreter, when built (VORLUNE_WINDOWS_INTERPRETER)
 #   share/man/man6/*.6             manual pages
 #   share/vorlune/meta/            Lua language server annotations
 #   share/vorlune/examples/        example games with their images and sounds
@@ -10,6 +11,14 @@
 include(GNUInstallDirs)
 
 install(TARGETS vorlune vorlune-bind vorlune-run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The Windows interpreter for vorlune-bind --windows, when a Windows build
+# (./dev.sh windows) is named: share/vorlune/windows/vorlune.exe.
+set(VORLUNE_WINDOWS_INTERPRETER "" CACHE FILEPATH "vorlune.exe of a Windows build, installed for vorlune-bind --windows")
+if(VORLUNE_WINDOWS_INTERPRETER AND NOT WIN32)
+  install(FILES ${VORLUNE_WINDOWS_INTERPRETER} DESTINATION ${CMAKE_INSTALL_DATADIR}/vorlune/windows
+    PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
 
 # Manual pages and annotations are installed when present in the source tree.
 file(GLOB VORLUNE_MAN_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/share/man/*.6)

@@ -1,10 +1,6 @@
 // vorlune-bind: turns a script into a standalone game executable, the
 // interpreter's bytes followed by the encoded script and its trailer, or
 // (--web) into a web page that plays it.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -23,16 +19,21 @@
 #include "script/web_export.hpp"
 #include "util/elf_strip.hpp"
 
+// On Windows SDL's startup calls this main as SDL_main, with the arguments in UTF-8.
+#include <SDL_main.h>
+
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: vorlune-bind SCRIPT.lua -o OUTPUT [--interpreter PATH] [--no-strip]\n"
+    "Usage: vorlune-bind SCRIPT.lua -o OUTPUT [--windows] [--interpreter PATH] [--no-strip]\n"
     "       vorlune-bind --web SCRIPT.lua -o FOLDER [--exclude PATTERN]... [--title TEXT] [--runtime DIR]\n"
     "\n"
     "Writes OUTPUT: a copy of the interpreter that runs SCRIPT.lua when started,\n"
     "with or without arguments. The script's lines are stored encoded after the\n"
     "interpreter's bytes; files the script loads are found beside OUTPUT.\n"
     "The copy leaves out the interpreter's debug information and symbol tables.\n"
+    "With --windows, OUTPUT is a Windows game (name it .exe): the Windows\n"
+    "interpreter with the script appended.\n"
     "\n"
     "With --web, writes FOLDER: a web page that plays the game (index.html, the\n"
     "web runtime vorlune.js and vorlune.wasm) and one data file holding the\n"
@@ -41,6 +42,8 @@ constexpr const char* kUsage =
     "\n"
     "Options:\n"
     "  -o OUTPUT            the executable (mode 0755) or, with --web, the folder to write\n"
+    "  --windows            bind the Windows interpreter: vorlune.exe beside this program,\n"
+    "                       in ../share/vorlune/windows/ or in ../build-windows/\n"
     "  --interpreter PATH   the interpreter to copy (default: vorlune beside this program)\n"
     "  --no-strip           copy the interpreter whole, debug information included\n"
     "  --web                write a web page instead of an executable\n"
@@ -52,10 +55,18 @@ constexpr const char* kUsage =
     "  --help               show this text\n"
     "  --version            show the version\n";
 
-std::string DefaultInterpreter(const char* argument0) {
-    std::string self = vorlune::core::OwnExecutableFile(argument0);
-    std::size_t slash = self.rfind('/');
-    return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "vorlune";
+// The interpreter beside this program, of this system or (windows) the
+// Windows one: beside it, where the package installs it, or where
+// ./dev.sh windows builds it next to a build directory. "" when none exists.
+std::string DefaultInterpreter(const char* argument0, bool windows) {
+    const std::string self = vorlune::core::OwnExecutableFile(argument0);
+    const std::string directory = vorlune::core::DirectoryPart(self);
+    const bool exe = self.size() > 4 && self.compare(self.size() - 4, 4, ".exe") == 0;
+    if (!windows) return directory + (exe ? "vorlune.exe" : "vorlune");
+    for (const char* place : {"vorlune.exe", "../share/vorlune/windows/vorlune.exe", "../build-windows/vorlune.exe"}) {
+        if (vorlune::core::FileExists(directory + place)) return directory + place;
+    }
+    return "";
 }
 
 // The web runtime's folder: beside this program (a web build's web/), in
@@ -79,22 +90,18 @@ int Fail(const std::string& message) {
 // Writes the parts to path one after the other, as an executable; on failure
 // returns the reason.
 std::optional<std::string> WriteExecutable(const std::string& path, std::initializer_list<std::string_view> parts) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
-    if (fd < 0) return std::strerror(errno);
+    std::FILE* file = vorlune::core::OpenFile(path, "wb");
+    if (!file) return std::strerror(errno);
     for (std::string_view part : parts) {
-        while (!part.empty()) {
-            ssize_t n = write(fd, part.data(), part.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                std::string reason = n < 0 ? std::strerror(errno) : "nothing written";
-                close(fd);
-                return reason;
-            }
-            part.remove_prefix(static_cast<std::size_t>(n));
+        if (std::fwrite(part.data(), 1, part.size(), file) != part.size()) {
+            std::string reason = std::strerror(errno);
+            std::fclose(file);
+            return reason;
         }
     }
-    // An existing file keeps its mode through open; make it executable too.
-    if (fchmod(fd, 0755) != 0 || close(fd) != 0) return std::strerror(errno);
+    if (std::fclose(file) != 0) return std::strerror(errno);
+    // An existing file keeps its mode; make it executable either way.
+    if (int error = vorlune::core::MarkExecutable(path)) return std::strerror(error);
     return std::nullopt;
 }
 
@@ -103,6 +110,7 @@ std::optional<std::string> WriteExecutable(const std::string& path, std::initial
 int main(int argc, char** argv) {
     std::string script, output, interpreter;
     bool strip = true;
+    bool windows = false;
     bool web = false;
     vorlune::script::WebSiteOptions site;
     for (int i = 1; i < argc; ++i) {
@@ -115,6 +123,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--no-strip") {
             strip = false;
+        } else if (arg == "--windows") {
+            windows = true;
         } else if (arg == "--web") {
             web = true;
         } else if (arg == "-o" || arg == "--interpreter" || arg == "--exclude" || arg == "--title" || arg == "--runtime") {
@@ -134,6 +144,7 @@ int main(int argc, char** argv) {
         }
     }
     if (script.empty() || output.empty()) return Fail(std::string("a script and -o OUTPUT are needed\n") + kUsage);
+    if (web && windows) return Fail("--web and --windows make different things: give one\n" + std::string(kUsage));
     if (web) {
         site.script = script;
         site.output = output;
@@ -144,13 +155,21 @@ int main(int argc, char** argv) {
     if (!site.excludes.empty() || !site.title.empty() || !site.runtime.empty()) {
         return Fail("--exclude, --title and --runtime go with --web\n" + std::string(kUsage));
     }
-    if (interpreter.empty()) interpreter = DefaultInterpreter(argv[0]);
+    if (interpreter.empty()) interpreter = DefaultInterpreter(argv[0], windows);
+    if (interpreter.empty()) {
+        return Fail("no Windows interpreter beside vorlune-bind, in ../share/vorlune/windows/ or in ../build-windows/ "
+                    "(./dev.sh windows builds one); give it with --interpreter PATH");
+    }
 
     std::string interpreterBytes, scriptBytes;
     if (vorlune::core::ReadWholeFile(interpreter, interpreterBytes) != 0) return Fail("cannot read interpreter " + interpreter);
     if (vorlune::core::ReadWholeFile(script, scriptBytes) != 0) return Fail("cannot read script " + script);
 
-    if (strip) {
+    // A Windows executable ("MZ") is linked without debug information and
+    // symbol tables already: it is copied whole.
+    const bool windowsExecutable = interpreterBytes.starts_with("MZ");
+    if (windows && !windowsExecutable) return Fail(interpreter + " is not a Windows executable");
+    if (strip && !windowsExecutable) {
         std::optional<std::string> stripped = vorlune::util::StripUnloadedSections(interpreterBytes);
         if (!stripped) return Fail("cannot strip " + interpreter + ": not an ELF executable of this machine (--no-strip copies it whole)");
         interpreterBytes = std::move(*stripped);

@@ -134,7 +134,7 @@ std::string BuildScriptText(std::string_view stored) {
 }
 
 bool HasAppendedScript(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = core::OpenFile(path, "rb");
     if (!file) return false;
     std::string trailer(kTrailerSize, '\0');
     std::size_t n = 0;

@@ -1,7 +1,5 @@
 #include "script/run.hpp"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -28,22 +26,6 @@
 
 namespace vorlune::script {
 namespace {
-
-std::string DirectoryPart(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// A relative path as an absolute one, so that a script named like
-// games/pong/main.lua still loads after the working directory changed.
-std::string Absolute(const std::string& path) {
-    if (path.empty() || path[0] == '/') return path;
-    char* cwd = getcwd(nullptr, 0);
-    if (!cwd) return path;
-    std::string absolute = std::string(cwd) + "/" + path;
-    std::free(cwd);
-    return absolute;
-}
 
 constexpr const char* kUsage =
     "Usage: vorlune script.lua [arguments...]\n"
@@ -141,11 +123,11 @@ void RunHost(int argc, char** argv, const HostOptions& options) {
 
     system::RecordArguments(argc, argv);
     const std::string scriptPath = argc > 1 ? argv[1] : "";
-    const std::string scriptFile = Absolute(scriptPath);
+    const std::string scriptFile = core::AbsolutePath(scriptPath);
 
-    std::string directory = DirectoryPart(appended.found ? ownFile : scriptPath);
-    if (!directory.empty() && chdir(directory.c_str()) != 0) {
-        platform::UnhandledError("Cannot change to directory \"" + directory + "\": " + std::strerror(errno));
+    std::string directory = core::DirectoryPart(appended.found ? ownFile : scriptPath);
+    if (int error = directory.empty() ? 0 : core::ChangeDirectory(directory)) {
+        platform::UnhandledError("Cannot change to directory \"" + directory + "\": " + std::strerror(error));
     }
 
     lua_State* L = luaL_newstate();

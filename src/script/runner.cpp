@@ -1,12 +1,5 @@
 #include "script/runner.hpp"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/inotify.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +17,7 @@
 #include "script/frame_check.hpp"
 #include "script/run.hpp"
 #include "script/scripted_input.hpp"
+#include "system/watch.hpp"
 #include "script/tracebacks.hpp"
 
 namespace vorlune::script {
@@ -238,56 +232,15 @@ std::vector<uint32_t> ExpectedFrames(const RunnerOptions& o) {
 // again whenever a file in the script's directory changes (a change while it
 // runs stops that run first). Ends only by a signal.
 [[noreturn]] void Watch(const std::vector<std::string>& args, const RunnerOptions& o, const std::string& self) {
-    std::string directory = fs::path(Absolute(o.script)).parent_path().string();
-    const int notify = inotify_init1(IN_CLOEXEC);
-    if (notify < 0 || inotify_add_watch(notify, directory.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTRIB | IN_CREATE | IN_DELETE) < 0) {
-        Say("cannot watch " + directory);
-        std::exit(1);
-    }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(self.c_str()));
+    const std::string directory = fs::path(Absolute(o.script)).parent_path().string();
+    std::vector<std::string> arguments;
     for (const std::string& a : args) {
-        if (a != "--watch") argv.push_back(const_cast<char*>(a.c_str()));
+        if (a != "--watch") arguments.push_back(a);
     }
-    argv.push_back(nullptr);
-    for (;;) {
-        std::fflush(nullptr);
-        pid_t child = fork();
-        if (child == 0) {
-            // The run ends with the watcher, however the watcher ends.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            execv(self.c_str(), argv.data());
-            _exit(127);
-        }
-        bool running = child > 0;
-        bool changed = false;
-        while (!changed) {
-            pollfd fd{notify, POLLIN, 0};
-            if (poll(&fd, 1, 100) > 0) {
-                // Take every event of this change (an editor writes several),
-                // ignoring directories (a --shots directory beside the script).
-                alignas(inotify_event) char buffer[8192];
-                do {
-                    ssize_t n = read(notify, buffer, sizeof buffer);
-                    for (ssize_t at = 0; at < n;) {
-                        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                        if (!(event->mask & IN_ISDIR)) changed = true;
-                        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                    }
-                } while (poll(&fd, 1, 50) > 0);
-            }
-            int status = 0;
-            if (running && waitpid(child, &status, WNOHANG) == child) {
-                running = false;
-                Say("waiting for a change beside " + o.script + " (Ctrl-C ends)");
-            }
-        }
-        if (running) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-        Say("a file changed: running " + o.script + " again");
-    }
+    system::RerunOnChange(self, arguments, directory, Say,
+                          {.cannotWatch = "cannot watch " + directory,
+                           .waiting = "waiting for a change beside " + o.script + " (Ctrl-C ends)",
+                           .changed = "a file changed: running " + o.script + " again"});
 }
 
 }  // namespace
@@ -399,9 +352,9 @@ int RunnerMain(int argc, char** argv) {
     // Headless unless a person is to see the window or play.
     const bool visible = o.window || !o.record.empty();
     if (!visible) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     platform::StartMedia();
     platform::SetBoxEndingStatus(1);

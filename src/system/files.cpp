@@ -1,17 +1,15 @@
 #include "system/files.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "core/paths.hpp"
 #include "core/reset.hpp"
 #include "platform/exit.hpp"
+#include "system/files_os.hpp"
 
 namespace vorlune::system {
 namespace {
@@ -87,7 +85,7 @@ std::FILE* OutputStream(int32_t file) {
 
 // The next character without taking it, or EOF at the end of the file.
 int Peek(std::FILE* stream, int32_t file) {
-    int c = getc_unlocked(stream);
+    int c = os::GetChar(stream);
     if (c == EOF) {
         if (std::ferror(stream)) StreamError("Read error on file", file, errno);
         return EOF;
@@ -96,34 +94,8 @@ int Peek(std::FILE* stream, int32_t file) {
     return c;
 }
 
-// Opens name as mode asks ('R', 'W' or 'A'); null when the system refuses.
-std::FILE* OpenStream(const std::string& name, char mode) {
-    int fd = -1;
-    const char* streamMode = "r";
-    if (mode == 'R') {
-        fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        // A directory opens for reading but is not a text file.
-        struct stat info;
-        if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-            close(fd);
-            return nullptr;
-        }
-    } else if (mode == 'W') {
-        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        streamMode = "w";
-    } else {
-        // Append needs an existing file.
-        fd = open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        streamMode = "a";
-    }
-    if (fd < 0) return nullptr;
-    std::FILE* stream = fdopen(fd, streamMode);
-    if (!stream) close(fd);
-    return stream;
-}
-
-void ReportOnFailure(int result, const char* text, const std::string& path) {
-    if (result != 0) platform::ShowMessageBox(1, "Error", text + path);
+void ReportOnFailure(bool failed, const char* text, const std::string& path) {
+    if (failed) platform::ShowMessageBox(1, "Error", text + path);
 }
 
 }  // namespace
@@ -148,7 +120,7 @@ int32_t Open(const std::string& name, const std::string& mode) {
     else if (upper == "A") opened = FileMode::Appending;
     else return n;  // bound but closed: every later operation on it fails
 
-    std::FILE* stream = OpenStream(files.name[slot], upper[0]);
+    std::FILE* stream = os::OpenTextFile(files.name[slot], upper[0]);
     if (!stream) platform::FatalErrorBox("Error", "File not found: " + name);
     files.stream[slot] = stream;
     files.mode[slot] = opened;
@@ -186,27 +158,27 @@ std::string FInput(int32_t file) {
     std::FILE* stream = InputStream(file);
     std::string line;
     int c;
-    while ((c = getc_unlocked(stream)) != EOF && c != '\n' && c != '\r') line += static_cast<char>(c);
-    if (c == '\r' && Peek(stream, file) == '\n') getc_unlocked(stream);
+    while ((c = os::GetChar(stream)) != EOF && c != '\n' && c != '\r') line += static_cast<char>(c);
+    if (c == '\r' && Peek(stream, file) == '\n') os::GetChar(stream);
     if (c == EOF && std::ferror(stream)) StreamError("Read error on file", file, errno);
     return line;
 }
 
 void MakeDir(const std::string& path) {
-    ReportOnFailure(mkdir(path.c_str(), 0777), "Error generating directory: ", path);
+    ReportOnFailure(!os::MakeDirectory(path), "Error generating directory: ", path);
 }
 
 void RemoveDir(const std::string& path) {
-    ReportOnFailure(rmdir(path.c_str()), "Error removing directory: ", path);
+    ReportOnFailure(!os::RemoveEmptyDirectory(path), "Error removing directory: ", path);
 }
 
 void ChangeDir(const std::string& path) {
     if (path.empty()) return;
-    ReportOnFailure(chdir(path.c_str()), "Error changing to directory: ", path);
+    ReportOnFailure(core::ChangeDirectory(path) != 0, "Error changing to directory: ", path);
 }
 
 void DeleteFile(const std::string& path) {
-    ReportOnFailure(unlink(path.c_str()), "Error removing file: ", path);
+    ReportOnFailure(!os::RemoveFile(path), "Error removing file: ", path);
 }
 
 void RecordArguments(int argc, char** argv) {
@@ -218,8 +190,6 @@ void RecordArguments(int argc, char** argv) {
 }
 
 std::string Arguments() { return argumentsString; }
-
-std::string OsType() { return "Linux32"; }
 
 const core::ResetHook resetHook([] {
     for (std::FILE* stream : files.stream) {

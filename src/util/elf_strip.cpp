@@ -1,6 +1,6 @@
 #include "util/elf_strip.hpp"
 
-#include <elf.h>
+#include "util/elf_format.hpp"
 
 #include <algorithm>
 #include <bit>
