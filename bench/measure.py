@@ -31,6 +31,7 @@ FRAME_SCENES = {
     "sprites": [1000, 10000, 100000],
     "primitives": [100, 1000, 10000],
     "text": [1, 2],
+    "mixed": [1, 4],
 }
 # Batched call patterns the floor can draw with (same pixels, fewer calls).
 FLOOR_VARIANTS = {"primitives": ["rects", "points", "geometry", "texture"], "text": ["rects", "geometry", "atlas"]}
@@ -150,8 +151,8 @@ def measure_frames(environment, display, runs, budget, only):
     for scene, sizes in FRAME_SCENES.items():
         if only and scene not in only:
             continue
-        if scene == "text" and not os.path.exists(os.path.join(OUT, "font.bin")):
-            progress("  text: skipped (no font dump)")
+        if scene in ("text", "mixed") and not os.path.exists(os.path.join(OUT, "font.bin")):
+            progress("  %s: skipped (no font dump)" % scene)
             for size in sizes:
                 results.append({"scene": scene, "size": size, "env": environment, "program": "vorlune",
                                 "runs": 0, "values": [], "errors": ["the font dump failed"]})

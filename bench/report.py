@@ -32,6 +32,8 @@ SCENE_TITLE = {
     "sprites": ("Sprites", "N rotated, scaled 32×32 sprites per frame with `drawsprite`, all from one texture", "N"),
     "primitives": ("Primitives", "N `fillcircle` (radius 20) plus N `line` per frame", "N"),
     "text": ("Text", "a full 640×480 screen of `drawtext`: 80×60 glyphs at size 1, 40×30 at size 2", "size"),
+    "mixed": ("Mixed", "a game's frame: 20×15 filled tiles, 100·N sprites with filled health bars, 100·N discs of "
+              "radius 3, 20·N turned sprites, four lines of size-2 text in an outlined box", "N"),
 }
 
 
@@ -312,7 +314,7 @@ def goals(results, out):
         if slowest:
             lines.append("- sprites against LÖVE, %s: Vorlune reaches %.2f× LÖVE's frame rate at worst (at %s; goal ≥ 1): %s."
                          % (env, slowest[0], "{:,}".format(slowest[1]), "met" if slowest[0] >= 1 else "not met"))
-    for scene in ("primitives", "text"):
+    for scene in ("primitives", "text", "mixed"):
         for env in ("xvfb", "headless"):
             parts = []
             for v in [e for e in frames if e["scene"] == scene and e["env"] == env and e["program"] == "vorlune"]:
@@ -342,7 +344,7 @@ def headline(results):
     """Median ratios for the README."""
     frames = results["frames"]
     parts = []
-    for scene in ("sprites", "primitives", "text"):
+    for scene in ("sprites", "primitives", "text", "mixed"):
         for env in ("xvfb", "headless"):
             rs_floor, rs_love = [], []
             for v in [e for e in frames if e["scene"] == scene and e["env"] == env and e["program"] == "vorlune" and "median" in e]:

@@ -56,7 +56,8 @@ else
     echo "The interpreter could not draw the font: the text scene is skipped."
 fi
 cp "$OUT/sprite.png" "$OUT/love/sprites/"
-[ -f "$OUT/font_love.png" ] && cp "$OUT/font_love.png" "$OUT/love/text/"
+cp "$OUT/sprite.png" "$OUT/love/mixed/"
+[ -f "$OUT/font_love.png" ] && cp "$OUT/font_love.png" "$OUT/love/text/" && cp "$OUT/font_love.png" "$OUT/love/mixed/"
 
 echo "Measuring"
 python3 bench/measure.py "$@"

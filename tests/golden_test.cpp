@@ -34,7 +34,7 @@ struct Scene {
     const char* name;
     const char* code;    // draws after the window is open; the sprites are s (from the file translucent), o (opaque),
                          // c (alpha 0 or 255 only) and k (colour-keyed)
-    bool renderersOwn;   // with sprites (or scaled): the frame is the renderer's own, else the software renderer's
+    bool copied;         // the frame ends in a copy (the software renderer's frame), else on the renderer
     bool queues = false; // on OpenGL, copies are queued and drawn together
 };
 
@@ -53,7 +53,7 @@ fillcircle(48, 32, 15) line(-50, -50, 500, 300) color(300, -1, 256, 1000) fillci
 )";
 
 const Scene kScenes[] = {
-    {"primitives", kPrimitives, false},
+    {"primitives", kPrimitives, true},
     {"text sizes and colours", R"(
 backcolor(200, 200, 200, 255) cls()
 color(0, 0, 0, 255) textsize(1) drawtext("Ag!" .. string.char(1, 3, 176, 219), 1, 1)
@@ -61,80 +61,80 @@ color(255, 0, 0, 128) textsize(2) drawtext("Hi" .. string.char(200), 2, 10)
 color(0, 0, 255, 100) textsize(3) drawtext("Q", 40, 20) textsize(4) drawtext("#", 60, 20)
 textsize(0) drawtext("zero", 0, 0) textsize(-1) drawtext("neg", 50, 60) textsize(-2) drawtext("x", 90, 60)
 )",
-     false},
+     true},
     {"frames presented and drawn on without a clear", R"(
 cls() color(255, 255, 255, 255) fillcircle(20, 20, 10) redraw()
 color(255, 0, 0, 100) fillcircle(30, 20, 10) drawtext("go", 0, 50) redraw()
 color(0, 255, 0, 100) rectangle(5, 5, 50, 40)
 )",
-     false},
+     true},
     {"far-out rectangles in a frame drawn on after a present", R"(
 cls() color(200, 100, 50, 255) fillrectangle(10, 10, 30, 20) redraw()
 color(0, 255, 0, 160) fillrectangle(20, 30, 2147483647, 8) fillrectangle(-2147483000, 40, 2147483647, 6)
 rectangle(1073741824, 50, 1073741824, 5) rectangle(5, 45, 2147483647, 10) rectangle(-2147483000, 2, 2147483647, 20)
 color(255, 255, 255, 90) rectangle(-5, 58, 2147483647, 3) fillrectangle(2, -2147483000, 4, 2147483647)
 )",
-     false},
+     true},
     {"a frame drawn on after a present, then a sprite", R"(
 backcolor(20, 40, 60, 255) cls() color(255, 255, 255, 255) fillcircle(20, 20, 10) redraw()
 color(255, 0, 0, 100) fillcircle(30, 20, 10) drawtext("go", 0, 50) redraw() line(0, 0, 95, 63)
 drawsprite(s, 40, 10, 2, 2, 30, false, false) color(0, 255, 0, 120) fillcircle(60, 40, 9)
 )",
-     true, true},
+     true},
     {"a frame drawn on after a present, then a virtual size", R"(
 cls() color(129, 112, 101, 255) fillrectangle(10, 30, 40, 20) redraw() color(0, 200, 90, 140)
 setvirtualsize(192, 64) fillrectangle(150, 40, 45, 7) fillcircle(100, 20, 12) line(0, 63, 191, 0)
 )",
-     true},
+     false},
     {"a frame drawn on after a present, then a resize", R"(
 cls() color(129, 112, 101, 255) fillrectangle(10, 30, 40, 20) redraw() color(0, 200, 90, 140)
 resizewindow(120, 40) fillrectangle(90, 10, 45, 7) fillcircle(100, 20, 12) line(0, 39, 119, 0)
 )",
-     true},
+     false},
     {"far-out rectangles in a frame drawn on after a present, then a sprite", R"(
 cls() color(200, 100, 50, 255) fillrectangle(10, 10, 30, 20) redraw()
 color(0, 255, 0, 160) fillrectangle(20, 30, 2147483647, 8) rectangle(1073741824, 50, 1073741824, 5)
 rectangle(-2147483000, 2, 2147483647, 20) drawsprite(o, 30, 30, 1, 1, 0, false, false)
 )",
-     true, true},
+     true},
     {"a resize, then a coloured clear", R"(
 resizewindow(130, 50) backcolor(90, 160, 30, 255) cls() color(255, 255, 255, 200) fillcircle(110, 25, 12)
 )",
-     false},
+     true},
     {"a clear after a present restarts the frame", R"(
 cls() color(255, 255, 255, 255) fillcircle(20, 20, 10) redraw() color(9, 9, 9, 9) line(0, 0, 9, 9)
 cls() color(0, 255, 0, 140) fillcircle(30, 30, 12) drawtext("ok", 40, 40)
 )",
-     false},
+     true},
     {"simple particles drawn with primitives", R"(
 cls() setsimpleparticletype("fillcircle") setsimpleparticlesize(3, "random")
 createsimpleparticles(48, 32, 40, 20, 255, 128, 0, 0) updatesimpleparticles() updatesimpleparticles()
 setsimpleparticletype("box") createsimpleparticles(20, 20, 20, 20, 0, 255, 128, 0) updatesimpleparticles()
 )",
-     false},
+     true},
     {"sprites between primitives", R"(
 backcolor(10, 20, 30, 255) cls() color(255, 255, 0, 160) fillcircle(30, 30, 20) drawtext("ab", 0, 0)
 drawsprite(s, 10, 10, 1, 1, 0, false, false) drawsprite(s, 40, 5, 1.5, 0.75, 33, true, false)
 spritecolor(s, 255, 0, 0, 128) drawsprite(s, 60, 30, 2, 2, 200, false, true) drawspritepart(s, 5, 40, 4, 4, 8, 8, 2, 1, 10, false, false)
 color(0, 255, 255, 90) fillcircle(50, 40, 12) line(0, 63, 95, 0) drawtext("cd", 60, 50)
 )",
-     true, true},
+     true},
     {"bitmap text and tiles", R"(
 cls() f = createbmpfont(s, 8, 8, "ABCD") bmptext("ABCAD", 2, 2, f) bmpfontsize(f, 2, 1) bmpfontangle(f, 30)
 bmptext("DCBA", 10, 20, f) t = tileset(s, 4, 4, "abcdefghijklmnop") drawtile("ponm lkji", 0, 45, t)
 color(255, 255, 255, 128) fillrectangle(0, 0, 20, 20)
 )",
-     true, true},
+     true},
     {"animations", R"(
 cls() a = createanimation(s, 8, 8, 0, 3, 10, 0, 1) drawanimation(a, 5, 5, 2, 2, 0, false, false)
 drawanimation(a, 40, 20, 1, 1, 45, true, false) color(255, 0, 0, 200) circle(60, 40, 10)
 )",
-     true, true},
+     true},
     {"particles", R"(
 cls() e = createemitter(30, 1000, false) createparticles(e, 48, 32, 0, 360, 3, 0) updateparticles()
 drawparticles(e, s, 0.5, 0.5, 0, false, false) color(0, 0, 255, 255) fillrectangle(0, 0, 10, 10)
 )",
-     true, true},
+     true},
     {"hundreds of copies, primitives between them", R"(
 cls() color(255, 0, 0, 100)
 for i = 0, 899 do
@@ -142,18 +142,18 @@ for i = 0, 899 do
   if i % 250 == 0 then fillcircle(i % 90, 30, 6) end
 end
 )",
-     true, true},
+     false, true},
     {"a frame after a frame with sprites", R"(
 cls() drawsprite(s, 10, 10, 1, 1, 0, false, false) redraw()
 cls() color(255, 128, 0, 120) fillcircle(40, 30, 18) drawtext("plain", 10, 50)
 )",
-     true, true},
+     true},
     {"a virtual size", R"(
 cls() color(255, 0, 0, 255) fillcircle(20, 20, 8) setvirtualsize(48, 40)
 color(0, 255, 0, 128) fillcircle(20, 20, 8) line(0, 0, 47, 39) drawtext("v", 30, 2)
 drawsprite(s, 10, 10, 1, 1, 20, false, false)
 )",
-     true},
+     false},
     {"runs of copies: two sprites in turn, turned and unturned, flipped, parts, tints, freed", R"(
 backcolor(40, 40, 40, 255) cls()
 for i = 0, 59 do
@@ -168,7 +168,7 @@ spritecolor(o, 200, 100, 50, 255) drawsprite(o, 50, 40, 1, 1, 0, false, false)
 spritecolor(o, 255, 255, 255, 255) drawsprite(o, 52, 42, 1, 1, 0, false, false) drawsprite(s, 40, 20, 3, 3, 200, true, false)
 freesprite(s) drawsprite(o, 0, 0, 1, 1, 5, false, false)
 )",
-     true, true},
+     false, true},
     {"sprites whose alpha is all 0 or 255, over shapes and other sprites", R"(
 backcolor(90, 30, 30, 255) cls() color(0, 0, 255, 255) fillrectangle(10, 10, 50, 30)
 for i = 0, 39 do
@@ -179,11 +179,11 @@ spritecolor(c, 255, 255, 255, 128) drawsprite(c, 40, 35, 2, 2, 45, false, false)
 spritecolor(c, 255, 255, 255, 255) drawsprite(c, 50, 20, 1, 1, 90, false, false) drawsprite(k, 0, 40, 3, 2, 0, false, true)
 freesprite(c) freesprite(k) t = loadsprite(translucent) drawsprite(t, 60, 5, 2, 2, 30, false, false)
 )",
-     true, true},
+     false, true},
     {"more copies than one draw holds", R"(
 cls() for i = 0, 16999 do drawsprite(s, (i * 7) % 96, (i * 11) % 64, 0.25, 0.5, i % 360, false, i % 2 == 0) end
 )",
-     true, true},
+     false, true},
 };
 
 class GoldenTest : public EngineTest {
@@ -271,20 +271,22 @@ protected:
         return "";
     }
 
-    // Draws a scene with the fast path and with the plain calls and compares.
-    // Emitters seed their random numbers from the wall clock in whole seconds:
-    // a scene with one is drawn twice within one second.
-    void Compare(const Scene& scene, Path fastPath, bool referenceOnSoftware) {
+    // Draws a scene with the fast path, with the plain calls and, on
+    // OpenGL, on the software renderer, and compares: a frame that ends in a
+    // copy must be the software renderer's, else the plain calls' on the
+    // renderer. Emitters seed their random numbers from the wall clock in
+    // whole seconds: a scene with one is drawn within one second.
+    void Compare(const Scene& scene, Path fastPath, bool openGl) {
         const bool seeded = std::strstr(scene.code, "createemitter") != nullptr;
         for (int attempt = 0; attempt < (seeded ? 30 : 1); ++attempt) {
             const std::time_t second = std::time(nullptr);
             bool copied = false;
             const Image fast = Draw(scene, fastPath, false, &copied);
-            const Image plain = Draw(scene, Path::Plain, referenceOnSoftware);
+            const Image plain = Draw(scene, Path::Plain, false);
+            const Image software = openGl ? Draw(scene, Path::Plain, true) : plain;
             if (seeded && std::time(nullptr) != second) continue;
-            EXPECT_EQ(Difference(fast, plain), "") << scene.name;
-            // The scenes without sprites must really be drawn into a copy.
-            EXPECT_EQ(copied, !scene.renderersOwn) << scene.name;
+            EXPECT_EQ(Difference(fast, copied ? software : plain), "") << scene.name << (copied ? " (in a copy)" : "");
+            EXPECT_EQ(copied, scene.copied) << scene.name;
             return;
         }
         ADD_FAILURE() << scene.name << ": no two drawings within one second";
@@ -314,7 +316,7 @@ TEST_F(GoldenTest, OpenGlFramesMatchTheSoftwareRendererOrTheirOwnPlainCalls) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(platform::ActiveRenderer(), &info);
     ASSERT_STREQ(info.name, "opengl") << "no OpenGL renderer could be made: " << SDL_GetError();
-    for (const Scene& scene : kScenes) Compare(scene, Path::Fast, !scene.renderersOwn);
+    for (const Scene& scene : kScenes) Compare(scene, Path::Fast, true);
 }
 
 // A clear right after a resize fills the whole window on every path, the
@@ -357,16 +359,33 @@ TEST_F(GoldenTest, AResizedWindowIsClearedWhole) {
     }
 }
 
+// On a real display the cursor calls after closeapplication would use the
+// closed X display (a crash the API fuzzer found there); the script goes on.
+TEST_F(GoldenTest, CursorCallsAfterCloseApplicationOnADisplay) {
+    if (!OnOpenGl()) GTEST_SKIP() << "run with VORLUNE_TEST_GL=1 under an X server (./dev.sh test does)";
+    TempDir dir;
+    RunOptions onDisplay;
+    onDisplay.env = {{"DISPLAY", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ""}, {"SDL_VIDEODRIVER", ""},
+                     {"SDL_RENDER_DRIVER", ""}};
+    RunResult r = RunScript(dir, "w = openwindow('x', 0, 0, 40, 30) setactivewindow(w) cls() redraw()\n"
+                                 "closeapplication() mousehide() mouseshow() mousehide() print('on')\n", onDisplay);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "on\n");
+}
+
 // Two windows (two OpenGL contexts) drawing copies in turn: each window's
-// queue goes to its own context, with its own shaders and buffers.
+// queue goes to its own context, with its own shaders and buffers. So many
+// turned copies make each frame go on on its renderer.
 TEST_F(GoldenTest, OpenGlCopiesInTwoWindowsMatchTheirPlainCalls) {
     if (!OnOpenGl()) GTEST_SKIP() << "run with VORLUNE_TEST_GL=1 under an X server (./dev.sh test does)";
     const std::string code = "a = openwindow('a', 0, 0, 64, 48) setactivewindow(a) sa = loadsprite('" + sprite_ +
-                             "') cls() drawsprite(sa, 5, 5, 2, 2, 30, false, false)\n"
+                             "') cls()\n"
                              "b = openwindow('b', 70, 0, 64, 48) setactivewindow(b) sb = loadsprite('" + cut_ +
-                             "') cls() drawsprite(sb, 10, 10, 2, 2, 60, false, false)\n"
-                             "setactivewindow(a) drawsprite(sa, 30, 20, 1, 1, 10, true, false)\n"
-                             "setactivewindow(b) drawsprite(sb, 40, 30, 3, 1, 200, false, true) drawsprite(sb, 0, 0, 1, 1, 0, false, false)\n";
+                             "') cls()\n"
+                             "for i = 0, 299 do\n"
+                             "  setactivewindow(a) drawsprite(sa, i % 50, i % 40, 1, 1, i, false, false)\n"
+                             "  setactivewindow(b) drawsprite(sb, i % 50, (i * 3) % 40, 2, 1, i * 7, i % 2 == 0, false)\n"
+                             "end\n";
     Image frames[2][2];  // [fast, plain][window a, b]
     for (int plain = 0; plain < 2; ++plain) {
         core::ResetEngine();
@@ -381,7 +400,7 @@ TEST_F(GoldenTest, OpenGlCopiesInTwoWindowsMatchTheirPlainCalls) {
             graphics::canvas::Flush(platform::ActiveRenderer());
             frames[plain][w] = ReadPixels();
         }
-        EXPECT_EQ(graphics::batch::CopiesDrawn() - queued, plain ? 0u : 5u);
+        EXPECT_EQ(graphics::batch::CopiesDrawn() - queued, plain ? 0u : 600u);
         ASSERT_EQ(Lua("closewindow(a) closewindow(b)"), "");
     }
     EXPECT_EQ(Difference(frames[0][0], frames[1][0]), "") << "window a";

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/reset.hpp"
@@ -21,10 +22,36 @@ namespace vorlune::graphics::canvas {
 // One drawing call of a frame drawn into a copy, kept to replay it on the
 // renderer. Calls with more numbers keep them in the frame's rectangle or
 // point list: v[0] is the first, v[1] the count.
-enum class Kind : uint8_t { State, Colour, Clear, Point, Line, Rect, FillRect, FillRects, LinesF, FillRectF };
+enum class Kind : uint8_t { State, Colour, Clear, Point, Line, Rect, FillRect, FillRects, LinesF, FillRectF, Texture };
 struct Call {
     Kind kind;
     int32_t v[4];
+};
+
+// A texture's colour and alpha modulation, blend and scale mode.
+struct TextureState {
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    bool operator==(const TextureState&) const = default;
+};
+
+// A texture copy of a frame drawn into a copy, kept to replay it.
+struct TextureCall {
+    SDL_Texture* texture;
+    bool whole;                 // no source rectangle
+    SDL_Rect source, destination;
+    double angle;
+    int flip;
+    TextureState state;         // the texture's state when it was drawn
+};
+
+// A texture of the renderer as the copy's software renderer draws it: made
+// from a copy of the picture the texture was made from, on first use.
+struct Mirror {
+    SDL_Surface* picture = nullptr;
+    SDL_Texture* texture = nullptr;  // on the copy's software renderer, or null
+    TextureState applied;            // the state set on it last
 };
 
 // Where a frame's calls go.
@@ -47,8 +74,11 @@ struct Frame {
     Path path = Path::Fast;
     bool openGl = false;                 // SDL's OpenGL renderer
     Mode mode = Mode::Renderer;
-    bool textured = false;               // a texture was drawn since the last present
-    bool direct = false;                 // the last frame drew a texture: the next one starts on the renderer
+    uint32_t built = 0;                  // texture copies since the last present that SDL's software renderer
+                                         // builds whole (turned or flipped)
+    uint64_t area = 0;                   // output pixels they cover, all copies
+    bool direct = false;                 // the last frame's copies would cost the software renderer too much:
+                                         // the next frame starts on the renderer
     // The copy: the frame in main memory, the size of the renderer's output.
     SDL_Surface* surface = nullptr;
     SDL_Renderer* software = nullptr;    // SDL's software renderer drawing into surface
@@ -57,6 +87,8 @@ struct Frame {
     std::vector<Call> calls;             // the copy's calls since the clear
     std::vector<SDL_Rect> rects;         // their rectangle lists
     std::vector<SDL_FPoint> points;      // their points and float rectangles
+    std::vector<TextureCall> textureCalls;  // their texture copies
+    std::unordered_map<SDL_Texture*, Mirror> mirrors;  // the renderer's textures made from a picture
     // Sprite copies drawn with SDL's own call are handed to the driver
     // early too, after 256, 512, 1024 ... copies of a frame.
     opengl::HandOver handOver{256, 0, 256};
@@ -68,6 +100,14 @@ namespace {
 // A frame that never clears lists its calls until then; past it the list is
 // replayed on the renderer and the frame goes on there.
 constexpr std::size_t kMaxListed = std::size_t{1} << 22;
+
+// Texture copies go into a frame's copy as long as SDL's software renderer
+// draws them about as fast as the renderer: at most kMaxBuilt copies it builds
+// whole as a turned or flipped picture, covering at most kMaxCopiedScreens
+// times the output in all. A frame past either goes on on the renderer, and
+// so does the next frame from its clear.
+constexpr uint32_t kMaxBuilt = 256;
+constexpr uint64_t kMaxCopiedScreens = 4;
 
 // Every frame, one per renderer made by OpenWindow.
 struct Frames {
@@ -85,6 +125,8 @@ Frame* Find(SDL_Renderer* renderer) {
 }
 
 void DropCopy(Frame& f) {
+    // The software renderer's textures go with it.
+    for (auto& [texture, mirror] : f.mirrors) mirror.texture = nullptr;
     if (f.software) SDL_DestroyRenderer(f.software);
     if (f.surface) SDL_FreeSurface(f.surface);
     f.software = nullptr;
@@ -98,6 +140,11 @@ void DropUpload(Frame& f) {
     opengl::DropFramebuffer(f.upload, f.framebuffer);
     SDL_DestroyTexture(f.upload);
     f.upload = nullptr;
+}
+
+void DropPictures(Frame& f) {
+    for (auto& [texture, mirror] : f.mirrors) SDL_FreeSurface(mirror.picture);
+    f.mirrors.clear();
 }
 
 void Forget(SDL_Renderer* renderer) {
@@ -171,11 +218,56 @@ void ForgetCalls(Frame& f) {
     f.calls.clear();
     f.rects.clear();
     f.points.clear();
+    f.textureCalls.clear();
+}
+
+TextureState StateOf(SDL_Texture* texture) {
+    TextureState s;
+    SDL_GetTextureColorMod(texture, &s.r, &s.g, &s.b);
+    SDL_GetTextureAlphaMod(texture, &s.a);
+    SDL_GetTextureBlendMode(texture, &s.blend);
+    SDL_GetTextureScaleMode(texture, &s.scale);
+    return s;
+}
+
+void SetState(SDL_Texture* texture, const TextureState& s) {
+    SDL_SetTextureColorMod(texture, s.r, s.g, s.b);
+    SDL_SetTextureAlphaMod(texture, s.a);
+    SDL_SetTextureBlendMode(texture, s.blend);
+    SDL_SetTextureScaleMode(texture, s.scale);
+}
+
+// A texture copy on the renderer: queued when it can be.
+void CopyOnRenderer(Frame* f, SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+                    const SDL_Rect& destination, double angle, int flip) {
+    if (f && f->path != Path::Plain && batch::Copy(f->queue, renderer, texture, source, destination, angle, flip)) return;
+    if (f && batch::Holds(f->queue)) batch::Draw(f->queue, renderer);
+    // A null centre rotates about the centre of the destination rectangle.
+    SDL_RenderCopyEx(renderer, texture, source, &destination, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (f && f->path != Path::Plain && f->openGl && f->handOver.Due()) {
+        SDL_RenderFlush(renderer);
+        if (const opengl::Functions* gl = opengl::BlitCalls()) gl->flush();
+    }
+}
+
+// Replays the listed texture copies' states with them, then gives each
+// texture its present state back.
+void ReplayTexture(Frame& f, const TextureCall& c, std::unordered_map<SDL_Texture*, TextureState>& present) {
+    auto [at, first] = present.try_emplace(c.texture);
+    if (first) at->second = StateOf(c.texture);
+    if (StateOf(c.texture) != c.state) {
+        // Copies queued before keep their state.
+        if (batch::Holds(f.queue)) batch::Draw(f.queue, f.renderer);
+        SetState(c.texture, c.state);
+    }
+    CopyOnRenderer(&f, f.renderer, c.texture, c.whole ? nullptr : &c.source, c.destination, c.angle, c.flip);
 }
 
 void Replay(Frame& f) {
     SDL_Renderer* r = f.renderer;
+    std::unordered_map<SDL_Texture*, TextureState> present;
     for (const Call& c : f.calls) {
+        if (c.kind != Kind::Texture && batch::Holds(f.queue)) batch::Draw(f.queue, r);
         const int32_t* v = c.v;
         const auto channel = [](int32_t x) { return static_cast<Uint8>(x & 0xFF); };
         switch (c.kind) {
@@ -208,8 +300,11 @@ void Replay(Frame& f) {
             SDL_RenderFillRectF(r, &rect);
             break;
         }
+        case Kind::Texture: ReplayTexture(f, f.textureCalls[static_cast<std::size_t>(v[0])], present); break;
         }
     }
+    if (!present.empty() && batch::Holds(f.queue)) batch::Draw(f.queue, r);
+    for (const auto& [texture, state] : present) SetState(texture, state);
 }
 
 // The frame's modes and what moves it between them, all in one place:
@@ -343,13 +438,17 @@ void Close(SDL_Renderer* renderer) {
     if (Frame* f = Find(renderer)) {
         DropCopy(*f);
         DropUpload(*f);
+        DropPictures(*f);
         Forget(renderer);
     }
     SDL_DestroyRenderer(renderer);
 }
 
 void CloseAll() {
-    for (const auto& f : frames.all) DropCopy(*f);
+    for (const auto& f : frames.all) {
+        DropCopy(*f);
+        DropPictures(*f);
+    }
     frames = Frames{};
 }
 
@@ -447,28 +546,70 @@ void FillRectF(const Pen& pen, const SDL_FRect& rect, Version version) {
     }
 }
 
+namespace {
+
+// Draws a texture copy into the frame's copy with SDL's software renderer,
+// and lists it; false when the copy cannot or should not take it.
+bool CopyIntoCopy(Frame& f, SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect& destination,
+                  const CopyPlans& plans, int flip) {
+    if (f.built > kMaxBuilt || f.area > kMaxCopiedScreens * static_cast<uint64_t>(f.surface->w) * f.surface->h) {
+        return false;
+    }
+    const auto found = f.mirrors.find(texture);
+    if (found == f.mirrors.end()) return false;
+    Mirror& m = found->second;
+    if (!m.texture) {
+        m.texture = SDL_CreateTextureFromSurface(f.software, m.picture);
+        if (!m.texture) return false;
+        m.applied = StateOf(m.texture);
+    }
+    const TextureState state = StateOf(texture);
+    if (plans.software.draw) {
+        if (m.applied != state) {
+            SetState(m.texture, state);
+            m.applied = state;
+        }
+        SDL_RenderCopyEx(f.software, m.texture, source, &destination, plans.software.angle, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
+    }
+    if (plans.own.draw) {
+        Note(f, Kind::Texture, static_cast<int32_t>(f.textureCalls.size()));
+        f.textureCalls.push_back(TextureCall{texture, source == nullptr, source ? *source : SDL_Rect{}, destination,
+                                             plans.own.angle, flip, state});
+        Listed(f);
+    }
+    return true;
+}
+
+}  // namespace
+
 void CopyTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect& destination,
-                 double angle, int flip) {
+                 const CopyPlans& plans, int flip) {
     Frame* f = Find(renderer);
     if (f) {
-        f->textured = true;
-        Go(*f, Event::Texture);
-        if (f->path != Path::Plain &&
-            batch::Copy(f->queue, renderer, texture, source, destination, angle, flip)) {
-            return;
+        // What the copy would cost SDL's software renderer.
+        const double angle = plans.software.angle;
+        if (flip != SDL_FLIP_NONE || static_cast<int64_t>(angle / 360) != angle / 360) ++f->built;
+        f->area += static_cast<uint64_t>(std::min<int64_t>(std::abs(int64_t{destination.w} * destination.h), int64_t{1} << 40));
+        if (f->mode == Mode::Copy) {
+            if (CopyIntoCopy(*f, texture, source, destination, plans, flip)) return;
+            Go(*f, Event::Texture);
         }
-        if (batch::Holds(f->queue)) batch::Draw(f->queue, renderer);
     }
-    // A null centre rotates about the centre of the destination rectangle.
-    SDL_RenderCopyEx(renderer, texture, source, &destination, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
-    if (f && f->path != Path::Plain && f->openGl && f->handOver.Due()) {
-        SDL_RenderFlush(renderer);
-        if (const opengl::Functions* gl = opengl::BlitCalls()) gl->flush();
-    }
+    if (plans.own.draw) CopyOnRenderer(f, renderer, texture, source, destination, plans.own.angle, flip);
 }
 
 void TextureMade(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Surface* from) {
-    if (Frame* f = Find(renderer)) batch::Created(f->queue, renderer, texture, from);
+    Frame* f = Find(renderer);
+    if (!f) return;
+    batch::Created(f->queue, renderer, texture, from);
+    if (f->path == Path::Plain || !from) return;
+    // A picture freed or changed later leaves the copy as the texture is.
+    if (SDL_Surface* picture = SDL_DuplicateSurface(from)) {
+        Mirror& m = f->mirrors[texture];
+        if (m.picture) SDL_FreeSurface(m.picture);
+        m = Mirror{picture};
+    }
 }
 
 void SetTextureColour(SDL_Renderer* renderer, SDL_Texture* texture, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
@@ -481,8 +622,18 @@ void SetTextureColour(SDL_Renderer* renderer, SDL_Texture* texture, Uint8 r, Uin
 
 void DestroyTexture(SDL_Renderer* renderer, SDL_Texture* texture) {
     if (Frame* f = Find(renderer)) {
+        // Listed copies of it can only be replayed while it lives.
+        const auto uses = [texture](const TextureCall& c) { return c.texture == texture; };
+        if (f->mode == Mode::Copy && std::any_of(f->textureCalls.begin(), f->textureCalls.end(), uses)) {
+            Go(*f, Event::Texture);
+        }
         if (batch::Holds(f->queue)) batch::Draw(f->queue, renderer);  // copies of it may be queued
         batch::Destroyed(f->queue, texture);
+        if (const auto m = f->mirrors.find(texture); m != f->mirrors.end()) {
+            if (m->second.texture) SDL_DestroyTexture(m->second.texture);
+            SDL_FreeSurface(m->second.picture);
+            f->mirrors.erase(m);
+        }
     }
     SDL_DestroyTexture(texture);
 }
@@ -556,8 +707,10 @@ void Present(SDL_Renderer* renderer) {
                 Go(*f, Event::Output);
             }
         }
-        f->direct = f->textured;
-        f->textured = false;
+        const uint64_t output = f->surface ? static_cast<uint64_t>(f->surface->w) * f->surface->h : 0;
+        f->direct = f->built > kMaxBuilt || (output > 0 && f->area > kMaxCopiedScreens * output);
+        f->built = 0;
+        f->area = 0;
         f->handOver.Restart();
     }
     SDL_RenderPresent(renderer);

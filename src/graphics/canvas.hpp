@@ -18,6 +18,8 @@
 
 #include <SDL.h>
 
+#include "graphics/clip.hpp"
+
 namespace vorlune::graphics::canvas {
 
 struct Frame;  // one renderer's frame (canvas.cpp)
@@ -50,11 +52,18 @@ void FillRects(const Pen& pen, const SDL_Rect* rects, int count);               
 void Lines(const Pen& pen, const SDL_FPoint* points, int count, Version version);      // SDL_RenderDrawLinesF
 void FillRectF(const Pen& pen, const SDL_FRect& rect, Version version);                // SDL_RenderFillRectF
 
+// How a texture copy is handed to the renderer itself and to SDL's software
+// renderer drawing a copy of the frame (each may drop it or change its angle).
+struct CopyPlans {
+    CopyPlan own, software;
+};
 // SDL_RenderCopyEx(renderer, texture, source, &destination, angle, nullptr,
-// flip); on OpenGL the copy may be queued.
+// flip) with the angle of the plan for what draws it; on OpenGL the copy may
+// be queued. In a frame drawn into a copy the software renderer draws it from
+// a copy of the texture's picture.
 void CopyTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source, const SDL_Rect& destination,
-                 double angle, int flip);
-void TextureMade(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Surface* from);  // made from that picture
+                 const CopyPlans& plans, int flip);
+void TextureMade(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Surface* from);  // made from that picture (kept for copies)
 void SetTextureColour(SDL_Renderer* renderer, SDL_Texture* texture, Uint8 r, Uint8 g, Uint8 b, Uint8 a);  // colour and alpha modulation, blending on
 void DestroyTexture(SDL_Renderer* renderer, SDL_Texture* texture);  // SDL_DestroyTexture
 

@@ -40,10 +40,11 @@ void CheckFileExists(const std::string& filename) {
 
 SDL_Surface* LiveSurface(ObjectHandle image) { return static_cast<SDL_Surface*>(core::Resolve(image, HandleKind::Image)); }
 
-// Whether and how a copy reaches the renderer (graphics/clip.hpp).
-CopyPlan PlanSpriteCopy(const Sprite& sprite, const SDL_Rect* source, const SDL_Rect& destination, double xscale,
-                        double yscale, double angle, bool flipped) {
-    if (!FiniteCopy(xscale, yscale, angle)) return CopyPlan{};
+// Whether and how a copy reaches the renderer, and SDL's software renderer
+// drawing a copy of its frame (graphics/clip.hpp).
+canvas::CopyPlans PlanSpriteCopy(const Sprite& sprite, const SDL_Rect* source, const SDL_Rect& destination,
+                                 double xscale, double yscale, double angle, bool flipped) {
+    if (!FiniteCopy(xscale, yscale, angle)) return canvas::CopyPlans{};
     int tw = 0, th = 0;
     SDL_QueryTexture(sprite.texture, nullptr, nullptr, &tw, &th);
     int64_t sw = tw, sh = th;
@@ -55,8 +56,17 @@ CopyPlan PlanSpriteCopy(const Sprite& sprite, const SDL_Rect* source, const SDL_
         sw = cut(source->x, source->w, tw);
         sh = cut(source->y, source->h, th);
     }
-    return PlanCopy(TargetOf(sprite.renderer), Copy{destination.x, destination.y, destination.w, destination.h, sw, sh,
-                                                     angle, flipped});
+    const Copy copy{destination.x, destination.y, destination.w, destination.h, sw, sh, angle, flipped};
+    Target target = TargetOf(sprite.renderer);
+    canvas::CopyPlans plans;
+    plans.own = PlanCopy(target, copy);
+    if (target.software) {
+        plans.software = plans.own;
+    } else {
+        target.software = true;
+        plans.software = PlanCopy(target, copy);
+    }
+    return plans;
 }
 
 }  // namespace
@@ -80,9 +90,9 @@ bool Drawable(const Sprite& sprite) {
 void CopySprite(const Sprite& sprite, const SDL_Rect* source, int32_t x, int32_t y, int32_t w, int32_t h,
                 double xscale, double yscale, double angle, bool vflip, bool hflip) {
     SDL_Rect destination{x, y, ScaledSize(w, xscale), ScaledSize(h, yscale)};
-    const CopyPlan plan = PlanSpriteCopy(sprite, source, destination, xscale, yscale, angle, vflip || hflip);
-    if (!plan.draw) return;
-    canvas::CopyTexture(sprite.renderer, sprite.texture, source, destination, plan.angle, FlipFor(vflip, hflip));
+    const canvas::CopyPlans plans = PlanSpriteCopy(sprite, source, destination, xscale, yscale, angle, vflip || hflip);
+    if (!plans.own.draw && !plans.software.draw) return;
+    canvas::CopyTexture(sprite.renderer, sprite.texture, source, destination, plans, FlipFor(vflip, hflip));
 }
 
 int FlipFor(bool vflip, bool hflip) {

@@ -102,9 +102,15 @@ bool MouseZone(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return InZone(x, y, x1, y1, x2, y2);
 }
 
-void MouseHide() { SDL_ShowCursor(SDL_DISABLE); }
+// After closeapplication SDL's video is shut down: on X11 the cursor calls
+// would use the closed display, so they do nothing then.
+void MouseHide() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
+}
 
-void MouseShow() { SDL_ShowCursor(SDL_ENABLE); }
+void MouseShow() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_ENABLE);
+}
 
 void WarpMouse(int32_t mx, int32_t my) {
     // SDL would warp within the focus window when given none: with no live
