@@ -1972,13 +1972,19 @@ function deletefile(filename) end
 ---  closed at once, so a program reading input sees the end.
 ---- Both its output pipes are read while it runs, so large outputs never block
 ---  it. Its error output and exit status are dropped.
+---- On Windows the words are quoted back into one command line so that the
+---  program gets the same words (CreateProcess). `PATH` lists folders with `;`,
+---  and a name without extension is found with one of `PATHEXT`'s (`.COM`,
+---  `.EXE`, `.BAT`, `.CMD`). A console program opens no window. Run
+---  `system("cmd /c dir /b")` for a command of the Windows shell.
 ---
 ---Failures end the run with status 217:
 ---- `Cannot execute empty command-line`;
 ---- `Executable not found: "prog"`;
 ---- `Failed to execute "prog", error code: N`, with the system error number,
 ---  e.g. 13 for a file without execute permission or 8 for a file that is
----  neither a program nor a `#!` script.
+---  neither a program nor a `#!` script (on Windows, the system's error code,
+---  e.g. 193 for a file that is not a program).
 ---
 ---Usage text: `Usage: system (filename)`
 ---@param filename string
@@ -1994,8 +2000,8 @@ function system(filename) end
 ---@return string
 function arguments() end
 
----Always "Linux32".
+---The system: "Linux32", or "Win32" on Windows.
 ---
----Always `"Linux32"`.
+---`"Linux32"` on Linux, `"Win32"` on Windows.
 ---@return string
 function ostype() end
