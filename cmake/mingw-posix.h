@@ -11,14 +11,6 @@
 typedef _locale_t locale_t;
 #ifndef LC_ALL_MASK
 #define LC_ALL_MASK LC_ALL
-/* The environment, as the test programs set it. */
-static inline int setenv(const char* name, const char* value, int overwrite) {
-    if (!overwrite && getenv(name)) return 0;
-    return _putenv_s(name, value);
-}
-
-static inline int unsetenv(const char* name) { return _putenv_s(name, ""); }
-
 #endif
 
 static inline locale_t newlocale(int category, const char* name, locale_t base) {
