@@ -75,12 +75,13 @@ function setvirtualsize(w, h) end
 ---
 ---Sets the active window's size in pixels. Each side is held to at most 8192
 ---pixels, so the window's own pixels never take more than 256 MB. It does
----nothing while the full-screen flag is set. The renderer takes the new size at
----once: a `cls()` right after it fills the whole window, the area the resize
----added too, on every renderer (an OpenGL driver left to itself may take the
----new size only at a later call, and clear just the old area). Without a clear
----the frame's pixels after a resize are whatever the renderer keeps, and the
----area the resize added may be black. Usage text: "Usage: resizewindow (x,y)".
+---nothing while the full-screen flag is set. The frame after a resize starts
+---black, as a software renderer's new window does, and a `cls()` right after it
+---fills the whole window, the area the resize added too. An OpenGL driver left
+---to itself takes the new size only after the next present: a clear would
+---cover just the old area and leave the rest black or uninitialised, so on
+---OpenGL `resizewindow` presents a black frame to let the driver take the size
+---at once. Usage text: "Usage: resizewindow (x,y)".
 ---@param w integer
 ---@param h integer
 function resizewindow(w, h) end

@@ -603,7 +603,8 @@ void TextureMade(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Surface* from
     Frame* f = Find(renderer);
     if (!f) return;
     batch::Created(f->queue, renderer, texture, from);
-    if (f->path == Path::Plain || !from) return;
+    // Only frames that may be drawn into a copy need the picture.
+    if (!from || f->path == Path::Plain || (f->path == Path::Fast && !f->openGl)) return;
     // A picture freed or changed later leaves the copy as the texture is.
     if (SDL_Surface* picture = SDL_DuplicateSurface(from)) {
         Mirror& m = f->mirrors[texture];
