@@ -55,6 +55,9 @@ set(VORLUNE_WEB_LINK_OPTIONS
 file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 
 function(vorlune_web_runtime)
+  # SDL2_image is linked in (image_library_web.cpp), not opened at run time.
+  # Without it Emscripten's own JavaScript IMG_Load would stand in.
+  target_link_libraries(vorlune_core PUBLIC PkgConfig::SDL2_IMAGE)
   set_target_properties(vorlune PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${VORLUNE_WEB_DIR})
   target_link_options(vorlune PRIVATE ${VORLUNE_WEB_LINK_OPTIONS})
   # The page files go beside the runtime: the folder is what vorlune-bind
@@ -64,7 +67,13 @@ function(vorlune_web_runtime)
     DEPENDS ${VORLUNE_WEB_PAGE_FILES}
     COMMENT "Copying the page files into ${VORLUNE_WEB_DIR}"
     VERBATIM)
+  # The test runner in a page, for the browser tests (tests/web/): the same
+  # runtime with vorlune-run's main, kept apart from what a site ships.
+  set_target_properties(vorlune-run PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web-test)
+  # Its --watch (inotify) and the parent-death signal (prctl) are never used
+  # in a page; Emscripten has no such calls.
+  target_link_options(vorlune-run PRIVATE ${VORLUNE_WEB_LINK_OPTIONS} -sERROR_ON_UNDEFINED_SYMBOLS=0)
   # vorlune-bind runs on the author's machine, not in a page.
-  set_target_properties(vorlune-bind vorlune-run PROPERTIES EXCLUDE_FROM_ALL ON)
+  set_target_properties(vorlune-bind PROPERTIES EXCLUDE_FROM_ALL ON)
 endfunction()
 cmake_language(DEFER CALL vorlune_web_runtime)

@@ -8,7 +8,8 @@
 // script in the form of a bound executable (the runtime runs it as it runs
 // a game made by vorlune-bind). A page may set vorluneOptions before this
 // file runs: {env: {NAME: value}} for the run's environment, and
-// {autostart: true} to start without the click.
+// {autostart: true} to start without the click, and {runtime: 'x.js'} for
+// another build of the runtime (the browser tests' vorlune-run.js).
 (function () {
   'use strict';
 
@@ -20,9 +21,12 @@
   const hint = document.getElementById('start-hint');
   const status = document.getElementById('status');
   const folder = '/games/' + game.name;
+  // The bound script runs as the executable's own; another runtime (the
+  // test runner) is named after itself and runs the script it is given.
+  const program = options.runtime ? options.runtime.replace(/\.js$/, '') : game.name;
 
   // What a test or a curious player can look at.
-  const state = (window.vorlunePageState = { ready: false, running: false, ended: false, exitStatus: null, boxes: [] });
+  const state = (window.vorlunePageState = { ready: false, running: false, ended: false, exitStatus: null, boxes: [], saves: 0 });
 
   // arguments(): the query string as words after the executable's name,
   // split at '&' ("?level=3&easy" gives "level=3" and "easy").
@@ -88,6 +92,7 @@
       return saving;
     }
     saving = syncfs(false)
+      .then(() => state.saves++)
       .catch((error) => console.warn('Vorlune: saving the game folder failed:', error))
       .then(() => {
         saving = null;
@@ -129,6 +134,9 @@
     } catch (error) {
       console.warn('Vorlune: cannot note the shipped files:', error);
     }
+    // The executable's file, read for an appended script: the runtime's
+    // own name is an empty file.
+    if (!FS.analyzePath(folder + '/' + program).exists) FS.writeFile(folder + '/' + program, '');
     FS.chdir(folder);
   }
 
@@ -219,7 +227,7 @@
 
   window.Module = {
     canvas: canvas,
-    thisProgram: './' + game.name,
+    thisProgram: './' + program,
     vorlunePage: { showBox: showBox },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
@@ -250,7 +258,7 @@
   };
 
   const script = document.createElement('script');
-  script.src = 'vorlune.js';
+  script.src = options.runtime || 'vorlune.js';
   script.onerror = () => (hint.textContent = 'Cannot load vorlune.js');
   document.body.appendChild(script);
 })();

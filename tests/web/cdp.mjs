@@ -96,7 +96,14 @@ export class Browser {
     const exited = new Promise((r) => (this.child.exitCode !== null ? r() : this.child.once('exit', r)));
     this.child.kill('SIGKILL');
     await exited;
-    if (this.ownProfile) rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    // Chromium's helper processes may still be writing there for a moment.
+    if (this.ownProfile) {
+      try {
+        rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 300 });
+      } catch (error) {
+        console.error(`could not remove ${this.profile}: ${error.message}`);
+      }
+    }
   }
 }
 

@@ -14,6 +14,8 @@
 # SDL2_image reads PNG, JPEG and the simpler formats with its built-in
 # loaders and writes PNG with its built-in writer; SDL2_mixer plays WAV,
 # AIFF, VOC, Ogg Vorbis, FLAC and MP3 with its built-in decoders.
+# The loaders of formats left out (AVIF, JPEG XL, SVG, TIFF, WebP) compile
+# to stubs that report the format as unsupported.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 cache=$1
@@ -75,8 +77,11 @@ if ! up_to_date lua5.2-c++ "$lua"; then
     cp "$lua/lua.h" "$lua/luaconf.h" "$lua/lualib.h" "$lua/lauxlib.h" "$lua/lua.hpp" "$out/include/"
     # Debian's luaconf.h names the library directory of the architecture.
     echo '#define DEB_HOST_MULTIARCH "wasm32-emscripten"' >"$out/include/lua5.2-deb-multiarch.h"
-    ls "$lua" | grep '\.c$' | grep -v '^lua\.c$\|^luac\.c$' |
-        archive lua5.2-c++ "$lua" em++ -x c++ $CFLAGS -I"$out/include" -fexceptions -DLUA_COMPAT_ALL -DLUA_USE_POSIX -Wno-deprecated
+    # math.random draws from the GNU C library's generator, as on a Linux
+    # desktop (web/glibc_rand.c).
+    { ls "$lua" | grep '\.c$' | grep -v '^lua\.c$\|^luac\.c$'; echo "$here/web/glibc_rand.c"; } |
+        archive lua5.2-c++ "$lua" em++ -x c++ $CFLAGS -I"$out/include" -fexceptions -DLUA_COMPAT_ALL -DLUA_USE_POSIX \
+            -Drand=vorlune_rand -Dsrand=vorlune_srand -Wno-deprecated
 fi
 cat >"$out/lib/pkgconfig/lua5.2-c++.pc" <<EOF
 prefix=$out
@@ -121,7 +126,7 @@ EOF
 img=$src/libsdl2-image
 if ! up_to_date SDL2_image "$img"; then
     cp "$img/SDL_image.h" "$out/include/SDL2/"
-    ls "$img" | grep '^IMG.*\.c$' | grep -v 'IMG_WIC\|IMG_avif\|IMG_jxl\|IMG_svg\|IMG_tif\|IMG_webp' |
+    ls "$img" | grep '^IMG.*\.c$' | grep -v 'IMG_WIC' |
         archive SDL2_image "$img" emcc $CFLAGS -I"$out/include/SDL2" -DUSE_STBIMAGE -DSDL_IMAGE_SAVE_PNG=1 \
             -DLOAD_BMP -DLOAD_GIF -DLOAD_JPG -DLOAD_LBM -DLOAD_PCX -DLOAD_PNG -DLOAD_PNM -DLOAD_QOI \
             -DLOAD_TGA -DLOAD_XCF -DLOAD_XPM -DLOAD_XV -Wno-everything
