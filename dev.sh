@@ -2,12 +2,13 @@
 # Vorlune developer commands.
 #   ./dev.sh demo    install what is missing, build, run the demo
 #   ./dev.sh test    install what is missing, build (plain and sanitizer builds), run every test,
-#                    the golden frames on SDL's OpenGL renderer under Xvfb with Mesa, and the
-#                    Windows build's tests under Wine
+#                    the golden frames on SDL's OpenGL renderer under Xvfb with Mesa, the
+#                    Windows build's tests under Wine, and the web build's tests in headless Chromium
 #   ./dev.sh build   build build/vorlune, build/vorlune-bind and build/vorlune-run only
 #   ./dev.sh package build the Debian package build-package/vorlune_<version>_<arch>.deb
 #   ./dev.sh windows cross-build the Windows programs (mingw-w64, static) into build-windows/
 #                    and write build-windows/vorlune-<version>-windows.zip
+#   ./dev.sh web     build the web runtime (emscripten) into build-web/web/, for vorlune-bind --web
 #   ./dev.sh bench   run the benchmarks (see bench/README.md)
 #   ./dev.sh fuzz    long random-call campaign on the sanitizer build (see docs/testing.md);
 #                    fuzz min|repro SCRIPT, fuzz targets [SECONDS] for the libFuzzer targets
@@ -82,6 +83,28 @@ windows_zip() {
     echo "build-windows/$name.zip"
 }
 
+# The web runtime: the interpreter compiled by emscripten against SDL2,
+# SDL2_image, SDL2_mixer and Lua built from Debian's sources
+# (tools/deps/web.sh, cached), into build-web/web/ with the page files; and
+# the browser tests (tests/web/): pages played in headless Chromium, with
+# vorlune-run built for the page (build-web/web-test/) and the desktop
+# build in build/.
+WEB_PACKAGES="emscripten nodejs chromium dpkg-dev"
+
+web_build() {
+    cache=${VORLUNE_DEPS_CACHE:-$HOME/.cache/vorlune-deps}
+    tools/deps/web.sh "$cache"
+    # Debian's emcc runs node, which must find Debian's own modules, and python.
+    NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3 PKG_CONFIG_LIBDIR="$cache/web/lib/pkgconfig" \
+        emcmake cmake -S . -B build-web -DVORLUNE_TESTS=OFF
+    NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3 cmake --build build-web -j "$JOBS" "$@"
+}
+
+web_test() {
+    web_build --target all vorlune-run
+    node --experimental-websocket tests/web/web_test.mjs --build build --web build-web
+}
+
 case "${1:-}" in
 demo)
     install_missing
@@ -109,6 +132,13 @@ test)
     install_missing $WINDOWS_PACKAGES
     windows_build
     windows_test
+    install_missing $WEB_PACKAGES
+    web_test
+    ;;
+web)
+    install_missing $WEB_PACKAGES
+    web_build
+    echo "web runtime in build-web/web: build/vorlune-bind --web game.lua -o site finds it there"
     ;;
 windows)
     install_missing $WINDOWS_PACKAGES
@@ -124,7 +154,11 @@ package)
     # The package carries the Windows interpreter when ./dev.sh windows built one.
     windows=""
     [ -f build-windows/vorlune.exe ] && windows="$PWD/build-windows/vorlune.exe"
-    build build-package -DVORLUNE_TESTS=OFF -DCMAKE_BUILD_TYPE=Release -DVORLUNE_WINDOWS_INTERPRETER="$windows"
+    # It carries the web runtime for vorlune-bind --web.
+    install_missing $WEB_PACKAGES
+    web_build
+    build build-package -DVORLUNE_TESTS=OFF -DCMAKE_BUILD_TYPE=Release -DVORLUNE_WINDOWS_INTERPRETER="$windows" \
+        -DVORLUNE_WEB_RUNTIME="$PWD/build-web/web"
     rm -f build-package/vorlune_*.deb
     (cd build-package && cpack -G DEB)
     dpkg-deb --info build-package/vorlune_*.deb

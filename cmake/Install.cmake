@@ -2,6 +2,7 @@
 # (cpack -G DEB, see ./dev.sh package):
 #   bin/vorlune, bin/vorlune-bind, bin/vorlune-run
 #   share/vorlune/windows/vorlune.exe  the Windows interpreter, when built (VORLUNE_WINDOWS_INTERPRETER)
+#   share/vorlune/web/             the web runtime and page files, when built (VORLUNE_WEB_RUNTIME)
 #   share/man/man6/*.6             manual pages
 #   share/vorlune/meta/            Lua language server annotations
 #   share/vorlune/examples/        example games with their images and sounds
@@ -18,6 +19,18 @@ set(VORLUNE_WINDOWS_INTERPRETER "" CACHE FILEPATH "vorlune.exe of a Windows buil
 if(VORLUNE_WINDOWS_INTERPRETER AND NOT WIN32)
   install(FILES ${VORLUNE_WINDOWS_INTERPRETER} DESTINATION ${CMAKE_INSTALL_DATADIR}/vorlune/windows
     PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
+
+# The web runtime for vorlune-bind --web, when a web build (./dev.sh web) is
+# named: vorlune.js, vorlune.wasm and the page files in share/vorlune/web.
+set(VORLUNE_WEB_RUNTIME "" CACHE PATH "web/ folder of a web build, installed for vorlune-bind --web")
+if(VORLUNE_WEB_RUNTIME AND NOT EMSCRIPTEN)
+  foreach(file vorlune.js vorlune.wasm index.html vorlune-page.js vorlune-page.css)
+    if(NOT EXISTS ${VORLUNE_WEB_RUNTIME}/${file})
+      message(FATAL_ERROR "VORLUNE_WEB_RUNTIME: ${VORLUNE_WEB_RUNTIME}/${file} is missing (./dev.sh web builds it)")
+    endif()
+    install(FILES ${VORLUNE_WEB_RUNTIME}/${file} DESTINATION ${CMAKE_INSTALL_DATADIR}/vorlune/web)
+  endforeach()
 endif()
 
 # Manual pages and annotations are installed when present in the source tree.

@@ -1998,11 +1998,15 @@ function system(filename) end
 ---space. For `vorlune game.lua -x` it is the vorlune path as typed, a space,
 ---`game.lua`, a space, `-x` and a space. Split it with
 ---`for word in arguments():gmatch("%S+") do ... end`.
+---In a web page the words after the executable's name (`./` and the game's
+---name) are the page's query string split at `&`: `index.html?level=3&easy`
+---gives `./breakout level=3 easy `.
 ---@return string
 function arguments() end
 
----The system: "Linux32", or "Win32" on Windows.
+---The system: "Linux32", "Win32" on Windows, "Web" in a browser.
 ---
----`"Linux32"` on Linux, `"Win32"` on Windows.
+---`"Linux32"` on Linux, `"Win32"` on Windows, `"Web"` in a web page (a game
+---made with `vorlune-bind --web`).
 ---@return string
 function ostype() end
