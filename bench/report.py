@@ -398,8 +398,17 @@ def main():
         with open(notes) as f:
             out.append(f.read().rstrip() + "\n")
     hottest(results, out)
-    with open(os.path.join(BENCH, "RESULTS.md"), "w") as f:
-        f.write("\n".join(out).rstrip() + "\n")
+    # The web figures are bench/web.mjs's section: kept as they are.
+    path = os.path.join(BENCH, "RESULTS.md")
+    web = ""
+    if os.path.exists(path):
+        with open(path) as f:
+            old = f.read()
+        start, end = old.find("<!-- web: written by bench/web.mjs -->"), old.find("<!-- end of web -->")
+        if 0 <= start < end:
+            web = "\n" + old[start:end] + "<!-- end of web -->\n"
+    with open(path, "w") as f:
+        f.write("\n".join(out).rstrip() + "\n" + web)
 
 
 if __name__ == "__main__":

@@ -26,7 +26,10 @@
   const program = options.runtime ? options.runtime.replace(/\.js$/, '') : game.name;
 
   // What a test or a curious player can look at.
-  const state = (window.vorlunePageState = { ready: false, running: false, ended: false, exitStatus: null, boxes: [], saves: 0 });
+  const state = (window.vorlunePageState = {
+    ready: false, running: false, ended: false, exitStatus: null, boxes: [], saves: 0,
+    frames: 0, firstFrameAt: null, // presents, and performance.now() of the first
+  });
 
   // arguments(): the query string as words after the executable's name,
   // split at '&' ("?level=3&easy" gives "level=3" and "easy").
@@ -188,6 +191,7 @@
     state.running = false;
     state.ended = true;
     state.exitStatus = code;
+    state.endedAt = performance.now();
     status.textContent = code === 0 ? 'The game has ended.' : 'The game has ended (status ' + code + ').';
     overlay.classList.remove('hidden');
     start.disabled = true;
@@ -228,7 +232,12 @@
   window.Module = {
     canvas: canvas,
     thisProgram: './' + program,
-    vorlunePage: { showBox: showBox },
+    vorlunePage: {
+      showBox: showBox,
+      presented: () => {
+        if (state.frames++ === 0) state.firstFrameAt = performance.now();
+      },
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     preRun: [

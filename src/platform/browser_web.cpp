@@ -50,12 +50,20 @@ EM_ASYNC_JS(void, ShowPageDialog, (const char* title, const char* text, int erro
     if (page && page.showBox) await page.showBox(UTF8ToString(title), UTF8ToString(text), !!error);
 });
 
+// Tells the page that a frame was presented (its frame count and the time
+// of the first frame, which the benchmarks read).
+EM_JS(void, NotePresent, (), {
+    const page = Module["vorlunePage"];
+    if (page && page.presented) page.presented();
+});
+
 }  // namespace
 
 extern "C" {
 
 void __wrap_SDL_RenderPresent(SDL_Renderer* renderer) {
     __real_SDL_RenderPresent(renderer);
+    NotePresent();
     Yield(0);
 }
 
