@@ -1,11 +1,14 @@
 /* What portable code here takes from POSIX and mingw-w64's C library names
    otherwise: a locale object for parsing numbers whatever the process's
-   locale, and setting the environment. Included ahead of every source file
-   of the Windows build. */
+   locale, setting the environment, the size of a block, M_PI. Included ahead
+   of every source file of the Windows build. */
 #ifndef VORLUNE_MINGW_POSIX_H
 #define VORLUNE_MINGW_POSIX_H
 
+#define _USE_MATH_DEFINES
+
 #include <locale.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 typedef _locale_t locale_t;
@@ -30,5 +33,8 @@ static inline int setenv(const char* name, const char* value, int overwrite) {
 }
 
 static inline int unsetenv(const char* name) { return _putenv_s(name, ""); }
+
+/* The size of a block the C runtime's malloc gave, as a test wipes it. */
+static inline size_t malloc_usable_size(void* block) { return _msize(block); }
 
 #endif

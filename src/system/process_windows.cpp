@@ -1,6 +1,7 @@
 // External programs on Windows: CreateProcess on the words of the command
 // line, quoted back into one command line for the program's own startup.
 #include <windows.h>
+#undef FindExecutable  // the shell's FindExecutableA/W; ours is system::FindExecutable
 
 #include <cstdlib>
 #include <thread>

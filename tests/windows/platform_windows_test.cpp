@@ -88,11 +88,15 @@ TEST(WindowsPlatform, ProgramsAreFoundWithTheirExtension) {
 TEST(WindowsPlatform, SystemRunsAWindowsProgram) {
     EXPECT_EQ(vorlune::system::System("cmd /c echo one& echo two"), "one\ntwo\n");
     EXPECT_EQ(vorlune::system::System("cmd /c rem"), "");
-    // More than a pipe holds on both outputs: both are drained while it runs.
-    const std::string out = vorlune::system::System("cmd /c \"for /l %i in (1,1,4000) do @(echo out %i & echo err %i 1>&2)\"");
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4000);
-    EXPECT_EQ(out.rfind("out 1 \nout 2 \n", 0), 0u);
-    EXPECT_NE(out.find("out 4000 \n"), std::string::npos);
+    // More than a pipe holds, on standard error and on standard output: the
+    // pipes are drained while the program runs, so it never blocks.
+    const std::string line(100, 'x');
+    const std::string loop = "cmd /c \"for /l %i in (1,1,300) do @echo %i " + line;
+    EXPECT_EQ(vorlune::system::System(loop + " 1>&2\""), "");
+    const std::string out = vorlune::system::System(loop + "\"");
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 300);
+    EXPECT_EQ(out.rfind("1 " + line + "\n2 " + line + "\n", 0), 0u);
+    EXPECT_NE(out.find("\n300 " + line + "\n"), std::string::npos);
     EXPECT_EQ(vorlune::system::OsType(), "Win32");
 }
 

@@ -55,14 +55,21 @@ check() {
 [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1
 wineserver -p
 
-# The examples, each against its screenshot (the frame tools/screenshots.sh
-# keeps), and Breakout's recorded play against its golden frames.
+# The examples, each against the frame the Linux build draws (the native
+# build's, else the screenshot tools/screenshots.sh keeps), and Breakout's
+# recorded play against its golden frames.
 cp -r "$root/examples" "$work/examples"
 while read -r name frame args; do
     [ -n "$name" ] || continue
     golden=$work/golden-$name
     mkdir -p "$golden"
-    cp "$root/examples/${name}_screenshot.png" "$(printf '%s/frame-%06d.png' "$golden" "$frame")"
+    if [ -n "$native" ]; then
+        # shellcheck disable=SC2086  # args splits into words on purpose
+        (cd "$work/examples" && "$native/vorlune-run" "$name.lua" --seed 1 --frames "$frame" --shots "$golden" \
+            --at "$frame" -- $args) >/dev/null 2>&1
+    else
+        cp "$root/examples/${name}_screenshot.png" "$(printf '%s/frame-%06d.png' "$golden" "$frame")"
+    fi
     # shellcheck disable=SC2086  # args splits into words on purpose
     (cd "$work/examples" && "$wine" "$win/vorlune-run.exe" "$name.lua" --seed 1 --frames "$frame" \
         --expect "$golden" --at "$frame" -- $args) >"$work/$name.out" 2>&1
