@@ -225,6 +225,9 @@
       // Keys reach the game only while the canvas has the focus, so the
       // page's own keys still work elsewhere.
       SDL_EMSCRIPTEN_KEYBOARD_ELEMENT: '#canvas',
+      // SDL's software renderer: the pixels of the desktop (whose frame copy
+      // draws with it too), and faster than WebGL for primitives and text.
+      SDL_RENDER_DRIVER: 'software',
     },
     options.env || {}
   );

@@ -14,6 +14,7 @@
 //
 // The page itself, with the runtime a site ships (tests/web/games/*.lua):
 // the start overlay, ostype, arguments from the query string and system;
+// the canvas's focus and a key that reaches the game without scrolling;
 // a saved file across reloads; a message box and a script error as the
 // page's dialog with the traceback on the console; a loop that never
 // presents while the page still answers; whole-number scaling.
@@ -241,6 +242,20 @@ test('page: a loop that never presents lets the page answer; whole-number scalin
   const scale = size.cssW / size.w;
   check(size.w === 320 && size.h === 200 && Number.isInteger(scale) && scale >= 2 && size.cssH / size.h === scale,
     'canvas size and scale: ' + JSON.stringify(size));
+});
+
+test('page: the canvas has the focus and keys reach the game', async (browser) => {
+  const page = await openPage(browser, gameSite('keys'));
+  await startByClick(page);
+  check((await page.eval('document.activeElement.id')) === 'canvas', 'the canvas has the focus');
+  await page.waitFor('vorlunePageState.frames > 2', 10000, 'the game to present');
+  const scroll = await page.eval('window.scrollY');
+  for (const type of ['rawKeyDown', 'keyUp']) {
+    await page.send('Input.dispatchKeyEvent', { type, key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40 });
+  }
+  check((await ended(page)) === 0, consoleText(page));
+  check(consoleText(page).includes('key=81'), 'scancode of the Down arrow: ' + consoleText(page));
+  check((await page.eval('window.scrollY')) === scroll, 'the page did not scroll');
 });
 
 // --- run ----------------------------------------------------------------------
