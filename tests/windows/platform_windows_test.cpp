@@ -7,8 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include <windows.h>
+#undef FindExecutable  // the shell's FindExecutableA/W; system::FindExecutable is tested here
+
+#include <SDL.h>
+
 #include "core/paths.hpp"
 #include "core/utf16.hpp"
+#include "platform/signals.hpp"
 #include "support/script_runner.hpp"
 #include "system/files.hpp"
 #include "system/process.hpp"
@@ -98,6 +104,32 @@ TEST(WindowsPlatform, SystemRunsAWindowsProgram) {
     EXPECT_EQ(out.rfind("1 " + line + "\n2 " + line + "\n", 0), 0u);
     EXPECT_NE(out.find("\n300 " + line + "\n"), std::string::npos);
     EXPECT_EQ(vorlune::system::OsType(), "Win32");
+}
+
+// Ctrl-C in the console: the first is a quit event in SDL's queue, a second
+// while it is unread ends the run with status 130.
+TEST(WindowsPlatform, CtrlCAsksToQuitAndASecondOneEndsTheRun) {
+    EXPECT_EXIT(
+        {
+            // A console of our own, so the events reach no other process.
+            FreeConsole();
+            AllocConsole();
+            SetConsoleCtrlHandler(nullptr, FALSE);
+            SDL_Init(SDL_INIT_VIDEO);
+            vorlune::platform::WatchStopSignals();
+            GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+            bool quit = false;
+            for (int waited = 0; waited < 3000 && !quit; waited += 10) {
+                SDL_Delay(10);
+                SDL_PumpEvents();
+                quit = SDL_HasEvent(SDL_QUIT);
+            }
+            if (!quit) std::exit(1);
+            GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+            SDL_Delay(3000);
+            std::exit(2);
+        },
+        ::testing::ExitedWithCode(130), "");
 }
 
 }  // namespace

@@ -87,6 +87,17 @@ EOF
     --expect breakout-test/golden) >"$work/play.out" 2>&1
 check "breakout: recorded play against its golden frames" 0 $? "$work/play.out" "3 frames compared, 0 failed"
 
+# One file each: the programs load no DLL but the system's (a DLL build of
+# the C++ runtime or SDL would need its DLLs beside the game).
+for exe in vorlune vorlune-bind vorlune-run; do
+    x86_64-w64-mingw32-objdump -p "$win/$exe.exe" | sed -n 's/^\tDLL Name: //p' |
+        grep -v -i -x -E '(advapi32|gdi32|imm32|kernel32|msvcrt|ole32|oleaut32|setupapi|shell32|user32|version|winmm)\.dll' \
+            >"$work/dlls.txt"
+    [ ! -s "$work/dlls.txt" ] || sed 's/^/  needs /' "$work/dlls.txt"
+    [ ! -s "$work/dlls.txt" ]
+    check "$exe.exe needs only the system's DLLs" 0 $?
+done
+
 # A bound game run from another folder with arguments: its folder is the
 # working directory, its arguments reach the script.
 mkdir -p "$work/game" "$work/elsewhere"
