@@ -122,7 +122,7 @@ try {
     for (const n of sizes) {
       const figures = { webgl: [], software: [], desktop: [] };
       for (let run = 0; run < runs; run++) {
-        for (const [renderer, env] of [['webgl', {}], ['software', { SDL_RENDER_DRIVER: 'software' }]]) {
+        for (const [renderer, env] of [['webgl', { SDL_RENDER_DRIVER: 'opengles2' }], ['software', {}]]) {
           const { text } = await pageRun(browser, `${origin}/site-${scene}/index.html?x&${n}&${budget}`, env);
           figures[renderer].push(resultFps(text));
         }
@@ -141,7 +141,7 @@ try {
   bind(join(examples, 'breakout.lua'), 'site-breakout', ['--exclude', 'tutorial', '--exclude', 'breakout-test', '--exclude', '*_screenshot.png']);
   const breakout = { fps: [], firstFrame: [], software: [] };
   for (let run = 0; run < runs; run++) {
-    for (const [key, env] of [['fps', {}], ['software', { SDL_RENDER_DRIVER: 'software' }]]) {
+    for (const [key, env] of [['fps', {}], ['webgl', { SDL_RENDER_DRIVER: 'opengles2' }]]) {
       const { state } = await pageRun(browser, `${origin}/site-breakout/index.html?--demo&600`, env);
       const ended = state.endedAt;
       breakout[key].push(((state.frames - 1) * 1000) / (ended - state.firstFrameAt));

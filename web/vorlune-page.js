@@ -196,8 +196,11 @@
     overlay.classList.remove('hidden');
     start.disabled = true;
     hint.textContent = status.textContent + ' Reload the page to play again.';
+    clearInterval(saver);
     save();
   }
+
+  let saver = null;  // the timer that saves the game's folder while it runs
 
   function run() {
     if (!state.ready || state.running || state.ended) return;
@@ -205,7 +208,7 @@
     overlay.classList.add('hidden');
     status.textContent = '';
     canvas.focus();
-    setInterval(save, 2000);
+    saver = setInterval(save, 2000);
     try {
       Module.callMain(words);
     } catch (error) {

@@ -34,13 +34,29 @@ constexpr int kHookInstructions = 10000;  // VM instructions between two looks a
 
 double lastYield = 0;  // emscripten_get_now() at the end of the last yield
 
-void Yield(unsigned ms) {
-    emscripten_sleep(ms);
+// Lets the page run its waiting tasks (input, timers, drawing when a frame
+// is due) and goes on. A message to itself comes back as soon as they ran;
+// a zero-delay timer (emscripten_sleep(0)) would wait 4 ms or more each time
+// the browser clamps it, a cost on every present.
+EM_ASYNC_JS(void, YieldToPage, (), {
+    let channel = Module["vorluneYieldChannel"];
+    if (!channel) {
+        channel = Module["vorluneYieldChannel"] = new MessageChannel();
+        channel.port1.onmessage = () => channel.resume();
+    }
+    await new Promise((resolve) => {
+        channel.resume = resolve;
+        channel.port2.postMessage(0);
+    });
+});
+
+void Yield() {
+    YieldToPage();
     lastYield = emscripten_get_now();
 }
 
 void YieldWhenBusy(lua_State*, lua_Debug*) {
-    if (emscripten_get_now() - lastYield >= kLongestWorkMs) Yield(0);
+    if (emscripten_get_now() - lastYield >= kLongestWorkMs) Yield();
 }
 
 // Shows the page's dialog and resolves when the player closes it. A page
@@ -64,7 +80,7 @@ extern "C" {
 void __wrap_SDL_RenderPresent(SDL_Renderer* renderer) {
     __real_SDL_RenderPresent(renderer);
     NotePresent();
-    Yield(0);
+    Yield();
 }
 
 void __wrap_SDL_Delay(Uint32 ms) {

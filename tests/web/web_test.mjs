@@ -17,7 +17,8 @@
 // the canvas's focus and a key that reaches the game without scrolling;
 // a saved file across reloads; a message box and a script error as the
 // page's dialog with the traceback on the console; a loop that never
-// presents while the page still answers; whole-number scaling.
+// presents while the page still answers; whole-number scaling; presents
+// deep in pcalls and coroutines.
 import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { cpSync, copyFileSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -242,6 +243,14 @@ test('page: a loop that never presents lets the page answer; whole-number scalin
   const scale = size.cssW / size.w;
   check(size.w === 320 && size.h === 200 && Number.isInteger(scale) && scale >= 2 && size.cssH / size.h === scale,
     'canvas size and scale: ' + JSON.stringify(size));
+});
+
+test('page: presents and waits 30 pcalls deep and in a coroutine', async (browser) => {
+  const page = await openPage(browser, gameSite('deep'));
+  await startByClick(page);
+  check((await ended(page)) === 0, consoleText(page));
+  check(consoleText(page).includes('pcalls: bottom') && consoleText(page).includes('coroutine: bottom, again bottom'), consoleText(page));
+  check(page.exceptions.length === 0, page.exceptions.join('\n'));
 });
 
 test('page: the canvas has the focus and keys reach the game', async (browser) => {
