@@ -139,7 +139,7 @@ try {
   const examples = join(work, 'examples');
   cpSync(join(source, 'examples'), examples, { recursive: true });
   bind(join(examples, 'breakout.lua'), 'site-breakout', ['--exclude', 'tutorial', '--exclude', 'breakout-test', '--exclude', '*_screenshot.png']);
-  const breakout = { fps: [], firstFrame: [], software: [] };
+  const breakout = { fps: [], firstFrame: [], webgl: [] };
   for (let run = 0; run < runs; run++) {
     for (const [key, env] of [['fps', {}], ['webgl', { SDL_RENDER_DRIVER: 'opengles2' }]]) {
       const { state } = await pageRun(browser, `${origin}/site-breakout/index.html?--demo&600`, env);
@@ -180,15 +180,15 @@ try {
   out.push('');
   out.push(`Page load to Breakout's first frame (navigation to the first present, the run started without a click): ${fmt(median(breakout.firstFrame), 0)} ms.`);
   out.push('');
-  out.push(`Breakout's demo (\`?--demo&600\`: the computer plays 600 frames at the game's own pace, a frame timer of 60 with one present per period): ${fmt(median(breakout.fps))} frames/s in the page on WebGL, ${fmt(median(breakout.software))} on the software renderer, ${fmt(median(desktopBreakout))} on the desktop.`);
+  out.push(`Breakout's demo (\`?--demo&600\`: the computer plays 600 frames at the game's own pace, a frame timer of 60 with one present per period): ${fmt(median(breakout.fps))} frames/s in the page (software renderer), ${fmt(median(breakout.webgl))} on WebGL, ${fmt(median(desktopBreakout))} on the desktop.`);
   out.push('');
   out.push('Frames per second of the bench scenes (640×480, as in the tables above; budget ' + budget + ' ms):');
   out.push('');
-  out.push('| scene | size | page, WebGL | page, software renderer | desktop headless | page ÷ desktop (best renderer) |');
+  out.push('| scene | size | page, software renderer (the default) | page, WebGL | desktop headless | page ÷ desktop (best renderer) |');
   out.push('|---|---|---|---|---|---|');
   for (const r of rows) {
     const best = Math.max(r.webgl, r.software);
-    out.push(`| ${r.scene} | ${r.n} | ${fmt(r.webgl)} | ${fmt(r.software)} | ${fmt(r.desktop)} | ${fmt(best / r.desktop, 2)}× |`);
+    out.push(`| ${r.scene} | ${r.n} | ${fmt(r.software)} | ${fmt(r.webgl)} | ${fmt(r.desktop)} | ${fmt(best / r.desktop, 2)}× |`);
   }
   out.push('<!-- end of web -->');
   const section = out.join('\n') + '\n';

@@ -148,6 +148,19 @@ TEST(WebExport, WritesPageRuntimeAndData) {
               " \nprint('hi')\nerror('x')\n");  // the '#' line stays as an empty line: line numbers hold
 }
 
+TEST(WebExport, OutputMustNotBeTheGameFolder) {
+    TempDir dir;
+    const fs::path runtime = dir.path / "runtime";
+    for (const char* f : {"vorlune.js", "vorlune.wasm", "vorlune-page.js", "vorlune-page.css", "index.html"}) Write(runtime / f, f);
+    Write(dir.path / "game/g.lua", "");
+    vorlune::script::WebSiteOptions options{(dir.path / "game/g.lua").string(), (dir.path / "game/.").string(),
+                                            runtime.string(), "", {}};
+    auto failure = vorlune::script::WriteWebSite(options);
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("is the game's folder"), std::string::npos) << *failure;
+    EXPECT_FALSE(fs::exists(dir.path / "game/index.html"));
+}
+
 TEST(WebExport, MissingRuntimeIsReported) {
     TempDir dir;
     Write(dir.path / "g.lua", "");

@@ -1,8 +1,9 @@
 // The interpreter inside a page. A browser tab runs one thread, and the page
 // draws, plays sound and delivers input only while the interpreter is not
 // running, so the script's own main loop hands control back now and then:
-// Asyncify lets emscripten_sleep unwind the whole call stack to the page and
-// rewind it afterwards, and the script goes on where it was.
+// Asyncify lets an asynchronous call (a sleep, a dialog, a yield) unwind the
+// whole call stack to the page and rewind it afterwards, and the script goes
+// on where it was.
 //
 // The runtime is linked with --wrap for four calls (cmake/Web.cmake), so no
 // part of the engine needs to know that it runs in a browser:
@@ -23,7 +24,6 @@
 extern "C" {
 void __real_SDL_RenderPresent(SDL_Renderer* renderer);
 void __real_SDL_Delay(Uint32 ms);
-int __real_SDL_ShowSimpleMessageBox(Uint32 flags, const char* title, const char* message, SDL_Window* window);
 lua_State* __real_luaL_newstate();
 }
 

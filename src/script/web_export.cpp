@@ -200,7 +200,10 @@ std::optional<std::string> ListGameFiles(const std::string& folder, const std::v
 std::optional<std::string> WriteWebSite(const WebSiteOptions& options) {
     const fs::path runtime(options.runtime);
     for (const char* file : kRuntimeFiles) {
-        if (!fs::is_regular_file(runtime / file)) return "no web runtime in " + runtime.string() + " (" + file + " missing)";
+        if (!fs::is_regular_file(runtime / file)) {
+            return "no web runtime in " + runtime.string() + " (" + file +
+                   " missing): ./dev.sh web builds one into build-web/web, --runtime DIR names another";
+        }
     }
     std::string page;
     if (auto failure = ReadFile(runtime / "index.html", page)) return failure;
@@ -211,6 +214,12 @@ std::optional<std::string> WriteWebSite(const WebSiteOptions& options) {
     const std::string title = options.title.empty() ? fs::path(options.script).stem().string() : options.title;
     const fs::path folder = fs::path(options.script).parent_path();
 
+    // The site beside the game's files would ship the previous site (and
+    // the runtime) in the next data file.
+    std::error_code same;
+    if (fs::equivalent(folder.empty() ? fs::path(".") : folder, options.output, same)) {
+        return "the output folder " + options.output + " is the game's folder; write the site into a folder of its own";
+    }
     std::vector<DataEntry> entries;
     if (auto failure = ListGameFiles(folder.string(), options.excludes, options.output, entries)) return failure;
     // The script as a bound executable named after the game, which the
