@@ -1,5 +1,6 @@
-// Read-only views of graphics state that scripts cannot query, for tests.
-// Engine code does not include this header.
+// Views of graphics state that scripts cannot query, and the path a frame
+// takes, for tests. Engine code includes this header only where it defines
+// them (and canvas, whose frames take these paths).
 #pragma once
 
 #include <cstdint>
