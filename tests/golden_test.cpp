@@ -1,13 +1,14 @@
 // Golden frames: every drawing function drawn through the fast paths (the
-// frame drawn into a copy in main memory, replayed on the renderer when a
-// sprite comes; on OpenGL, sprite copies queued and drawn together) and
-// through the plain calls, with the read-back pixels compared exactly.
+// frame drawn into a copy in main memory, sprites included, replayed on the
+// renderer when the copy cannot go on; on OpenGL, sprite copies queued and
+// drawn together) and through the plain calls, with the read-back pixels
+// compared exactly.
 //
 // Headless (software renderer) the copy is forced on and must give the
 // renderer's own frame. With VORLUNE_TEST_GL=1 under an X server the window
-// gets SDL's OpenGL renderer: frames without sprites must equal the plain
-// calls on SDL's software renderer, frames with sprites the plain calls on the
-// OpenGL renderer. Without an OpenGL renderer the suite fails.
+// gets SDL's OpenGL renderer: a frame that ends in a copy must equal the plain
+// calls on SDL's software renderer, any other the plain calls on the OpenGL
+// renderer. Without an OpenGL renderer the suite fails.
 #include <SDL.h>
 #include <SDL_image.h>
 
