@@ -11,7 +11,8 @@ set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 win=$(cd "$1" && pwd)
 native=""
-[ -x "${2:-}/vorlune-bind" ] && native=$(cd "$2" && pwd)
+# (A native build older than --windows is passed over.)
+"${2:-.}/vorlune-bind" --help 2>/dev/null | grep -q -- --windows && native=$(cd "$2" && pwd)
 work=$(mktemp -d)
 export WINEPREFIX="${VORLUNE_WINEPREFIX:-$win/wine-prefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
