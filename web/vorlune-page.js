@@ -29,6 +29,7 @@
   const state = (window.vorlunePageState = {
     ready: false, running: false, ended: false, exitStatus: null, boxes: [], saves: 0,
     frames: 0, firstFrameAt: null, // presents, and performance.now() of the first
+    savedAtEnd: false, // the game's folder was saved after the run ended
   });
 
   // arguments(): the query string as words after the executable's name,
@@ -197,7 +198,7 @@
     start.disabled = true;
     hint.textContent = status.textContent + ' Reload the page to play again.';
     clearInterval(saver);
-    save();
+    save().then(() => (state.savedAtEnd = true));
   }
 
   let saver = null;  // the timer that saves the game's folder while it runs

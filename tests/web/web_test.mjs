@@ -15,7 +15,8 @@
 // The page itself, with the runtime a site ships (tests/web/games/*.lua):
 // the start overlay, ostype, arguments from the query string and system;
 // the canvas's focus and a key that reaches the game without scrolling;
-// a saved file across reloads; a message box and a script error as the
+// a saved file across reloads; a shipped file the script rewrote, kept
+// until a new version of the game ships it changed; a message box and a script error as the
 // page's dialog with the traceback on the console; a loop that never
 // presents while the page still answers; whole-number scaling; presents
 // deep in pcalls and coroutines.
@@ -202,8 +203,35 @@ test('page: a saved file survives a reload', async (browser) => {
     await startByClick(page);
     check((await ended(page)) === 0, consoleText(page));
     check(consoleText(page).includes(`best=${run}`), `run ${run}:\n${consoleText(page)}`);
-    await page.waitFor('vorlunePageState.saves > 0', 10000, 'the folder to be saved');
+    await page.waitFor('vorlunePageState.savedAtEnd', 10000, 'the folder to be saved');
   }
+});
+
+test('page: a shipped file the script rewrote is kept until a new version ships it changed', async (browser) => {
+  // A game folder of its own: level.txt beside the script.
+  const folder = join(work, 'shipped-game');
+  cpSync(join(games, 'shipped.lua'), join(folder, 'shipped.lua'));
+  const ship = (level) => {
+    writeFileSync(join(folder, 'level.txt'), level + '\n');
+    bindSite(join(folder, 'shipped.lua'), 'site-shipped');
+  };
+  ship(1);
+  const page = await openPage(browser, `${origin}/site-shipped/index.html`);
+  const play = async (expected, reload) => {
+    if (reload) {
+      page.console.length = 0;
+      await page.reload();
+    }
+    await startByClick(page);
+    check((await ended(page)) === 0, consoleText(page));
+    check(consoleText(page).includes('level=' + expected), `expected level=${expected}:\n${consoleText(page)}`);
+    await page.waitFor('vorlunePageState.savedAtEnd', 10000, 'the folder to be saved');
+  };
+  await play(1, false);
+  await play(2, true);  // the script's own write, not the shipped 1
+  ship(7);              // a new version of the game ships another level.txt
+  await play(7, true);
+  await play(8, true);
 });
 
 test('page: a message box and a script error as dialogs, the traceback on the console', async (browser) => {
