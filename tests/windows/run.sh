@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Windows build under Wine, headless: the examples against the golden
 # frames of the Linux build, a bound game, external programs, non-ASCII file
-# names and exit statuses.
+# names and exit statuses; and, where xvfb-run and xdotool are installed, a
+# bound Breakout in a real window under Xvfb.
 #   tests/windows/run.sh WINDOWS_BUILD [NATIVE_BUILD]
 # WINDOWS_BUILD holds vorlune.exe, vorlune-bind.exe and vorlune-run.exe;
 # NATIVE_BUILD's vorlune-bind (when there is one) binds the game with
@@ -173,6 +174,35 @@ check "a missing file: the box, status 0" 0 $? "$work/run.out" "^Error: File not
 check "vorlune --version" 0 $? "$work/run.out" "0\.[0-9]*\.[0-9]*"
 (cd "$work" && "$wine" "$win/vorlune-run.exe" examples/nothing-here.lua) >"$work/run.out" 2>&1
 check "vorlune-run on a missing script: status 1" 1 $?
+
+# Breakout bound into one file, played in a real window: under Xvfb SDL uses
+# its windows video driver and a Direct3D renderer (Wine's, over Mesa).
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+    if [ -n "$native" ]; then
+        "$native/vorlune-bind" --windows "$work/examples/breakout.lua" -o "$work/examples/breakout.exe" \
+            --interpreter "$win/vorlune.exe"
+    else
+        "$wine" "$win/vorlune-bind.exe" "$work/examples/breakout.lua" -o "$work/examples/breakout.exe"
+    fi
+    cat >"$work/window.sh" <<'EOF'
+cd "$1" && "$2" ./breakout.exe --demo 300 >"$3/window.out" 2>&1 &
+game=$!
+shown=no
+for _ in $(seq 100); do
+    xdotool search --name '^Breakout$' >/dev/null 2>&1 && { shown=yes; break; }
+    sleep 0.2
+done
+wait $game
+echo "status $? window $shown" >"$3/window.status"
+EOF
+    # Wine's desktop takes the display of the server's first program: a new
+    # server for the X server.
+    wineserver -k 2>/dev/null
+    wineserver -w
+    env -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER xvfb-run -a -s "-screen 0 1024x768x24" \
+        sh "$work/window.sh" "$work/examples" "$wine" "$work" >/dev/null 2>&1
+    check "breakout.exe plays in a window under Xvfb" 0 0 "$work/window.status" "^status 0 window yes$"
+fi
 
 echo "windows tests: $passed passed, $failed failed"
 [ "$failed" = 0 ]
