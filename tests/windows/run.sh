@@ -7,7 +7,7 @@
 # WINDOWS_BUILD holds vorlune.exe, vorlune-bind.exe and vorlune-run.exe;
 # NATIVE_BUILD's vorlune-bind (when there is one) binds the game with
 # --windows, as a Linux user would; else vorlune-bind.exe does. One Wine
-# server runs for the whole script.
+# server runs for the headless checks; the window check starts its own.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 win=$(cd "$1" && pwd)
