@@ -71,9 +71,7 @@ function(vorlune_web_runtime)
   # runtime with vorlune-run's main, kept apart from what a site ships.
   set_target_properties(vorlune-run PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web-test
     EXCLUDE_FROM_ALL ON)
-  # Its --watch (inotify) and the parent-death signal (prctl) are never used
-  # in a page; Emscripten has no such calls.
-  target_link_options(vorlune-run PRIVATE ${VORLUNE_WEB_LINK_OPTIONS} -sERROR_ON_UNDEFINED_SYMBOLS=0)
+  target_link_options(vorlune-run PRIVATE ${VORLUNE_WEB_LINK_OPTIONS})
   # vorlune-bind runs on the author's machine, not in a page.
   set_target_properties(vorlune-bind PROPERTIES EXCLUDE_FROM_ALL ON)
 endfunction()
