@@ -89,7 +89,7 @@ windows_zip() {
 # the browser tests (tests/web/): pages played in headless Chromium, with
 # vorlune-run built for the page (build-web/web-test/) and the desktop
 # build in build/.
-WEB_PACKAGES="emscripten nodejs chromium dpkg-dev"
+WEB_PACKAGES="emscripten nodejs dpkg-dev"
 
 web_build() {
     cache=${VORLUNE_DEPS_CACHE:-$HOME/.cache/vorlune-deps}
@@ -132,7 +132,7 @@ test)
     install_missing $WINDOWS_PACKAGES
     windows_build
     windows_test
-    install_missing $WEB_PACKAGES
+    install_missing $WEB_PACKAGES chromium
     web_test
     ;;
 web)
