@@ -88,8 +88,8 @@ function bind(script, site, extra = []) {
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const fmt = (x, d = 1) => (x === undefined || Number.isNaN(x) ? '–' : x.toFixed(d));
-const kb = (n) => (n / 1024).toFixed(0) + ' KB';
-const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
+const kb = (n) => (n / 1024).toFixed(0) + ' KiB';
+const mb = (n) => (n / 1048576).toFixed(2) + ' MiB (' + n.toLocaleString('en') + ' bytes)';
 
 // One page run with autostart; resolves to the page's state and console.
 async function pageRun(browser, url, env = {}) {

@@ -27,6 +27,8 @@ set(VORLUNE_WEB_DIR ${CMAKE_BINARY_DIR}/web)
 file(GLOB VORLUNE_WEB_PAGE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
 
 # Link options of the runtime:
+# - -Os for the link-time optimisation of the whole program: 2% smaller than
+#   -O3, and as fast on the scenes measured.
 # - Asyncify: the script's own main loop runs as written; a present, a wait
 #   and a script busy for 50 ms hand control back to the page and resume
 #   (browser_web.cpp). Its stack holds the calls under a yield: 10 nested
@@ -43,6 +45,7 @@ file(GLOB VORLUNE_WEB_PAGE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
 #   dialog of the page and makes the script state yield when busy, without
 #   a line of the engine knowing it runs in a browser.
 set(VORLUNE_WEB_LINK_OPTIONS
+  -Os
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
