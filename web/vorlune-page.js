@@ -38,7 +38,14 @@
     .slice(1)
     .split('&')
     .filter((w) => w.length > 0)
-    .map((w) => decodeURIComponent(w.replace(/\+/g, ' ')));
+    .map((w) => {
+      const spaced = w.replace(/\+/g, ' ');
+      try {
+        return decodeURIComponent(spaced);
+      } catch (error) {
+        return spaced;  // a stray '%': the word as it is
+      }
+    });
 
   const data = fetch(game.data).then((response) => {
     if (!response.ok) throw new Error('cannot load ' + game.data + ': ' + response.status);
@@ -65,7 +72,8 @@
       const space = header.indexOf(' ');
       const size = Number(header.slice(0, space));
       const path = header.slice(space + 1);
-      if (space < 0 || !Number.isSafeInteger(size) || at + size > bytes.length || path.split('/').includes('..')) {
+      const bad = path === '' || path.startsWith('/') || path.split('/').includes('..');
+      if (space < 1 || !Number.isSafeInteger(size) || size < 0 || at + size > bytes.length || bad) {
         throw new Error('damaged entry in ' + game.data + ': ' + header);
       }
       files.push({ path, bytes: bytes.subarray(at, at + size) });
