@@ -18,10 +18,24 @@ export async function launch({ executable = process.env.CHROMIUM || 'chromium', 
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   args.push('about:blank');
-  const child = spawn(executable, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  // A process group of its own: Debian's chromium is a shell script that
+  // starts the browser as its child, and the browser starts helpers; ending
+  // the group ends them all, also when this process ends early.
+  const child = spawn(executable, args, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+  const endGroup = () => {
+    try {
+      process.kill(-child.pid, 'SIGKILL');
+    } catch (error) {
+      // already gone
+    }
+  };
+  process.on('exit', endGroup);
   const url = await new Promise((resolve, reject) => {
     let text = '';
-    const timer = setTimeout(() => reject(new Error('Chromium did not start:\n' + text)), 30000);
+    const timer = setTimeout(() => {
+      endGroup();
+      reject(new Error('Chromium did not start:\n' + text));
+    }, 30000);
     child.stderr.on('data', (chunk) => {
       text += chunk;
       const m = text.match(/DevTools listening on (ws:\/\/\S+)/);
@@ -32,14 +46,15 @@ export async function launch({ executable = process.env.CHROMIUM || 'chromium', 
     });
     child.on('exit', (code) => reject(new Error(`Chromium exited with ${code}:\n${text}`)));
   });
-  const browser = new Browser(child, dir, !profile);
+  const browser = new Browser(child, dir, !profile, endGroup);
   await browser.connect(url);
   return browser;
 }
 
 export class Browser {
-  constructor(child, profile, ownProfile) {
+  constructor(child, profile, ownProfile, endGroup) {
     this.child = child;
+    this.endGroup = endGroup;
     this.profile = profile;
     this.ownProfile = ownProfile;
     this.nextId = 1;
@@ -94,8 +109,9 @@ export class Browser {
       // already gone
     }
     const exited = new Promise((r) => (this.child.exitCode !== null ? r() : this.child.once('exit', r)));
-    this.child.kill('SIGKILL');
+    this.endGroup();
     await exited;
+    await new Promise((r) => setTimeout(r, 200));  // the helpers' exits
     // Chromium's helper processes may still be writing there for a moment.
     if (this.ownProfile) {
       try {
