@@ -50,6 +50,21 @@ local mode = "title"                       -- "title", "play" or "over"
 local auto = true                          -- the computer moves the paddle
 local bricks, ball, paddleX, aim = {}, {}, 0, 0
 local score, lives, level, best = 0, 3, 1, 0
+-- In a web page the best score outlives the run: it is kept in a file, which
+-- the page stores in the browser for this game. (On a desktop the game may
+-- run from a folder it cannot write, such as an installed copy.)
+local BEST_FILE = ostype() == "Web" and "breakout.best"
+if BEST_FILE and fileexists(BEST_FILE) then
+  local f = open(BEST_FILE, "r")
+  best = tonumber(finput(f)) or 0
+  close(f)
+end
+local function saveBest()
+  if not BEST_FILE or demoFrames then return end  -- the computer's scores are not kept
+  local f = open(BEST_FILE, "w")
+  fprint(f, tostring(best))
+  close(f)
+end
 local serveAt = 0                          -- frame at which the computer serves
 local frame = 0
 local followMouse, lastMouseX = false, mousex()  -- the paddle follows the mouse once it moves
@@ -147,7 +162,10 @@ local function moveBall()
     lives = lives - 1
     play(sounds.lose)
     if lives > 0 then serve() elseif auto and mode == "title" then newGame(true)
-    else best = math.max(best, score) mode = "over" end
+    else
+      if score > best then best = score saveBest() end
+      mode = "over"
+    end
   end
   if #bricks == 0 then                     -- wall cleared: the next one, faster
     level = level + 1

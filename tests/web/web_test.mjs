@@ -133,6 +133,7 @@ function examplesSite() {
   if (examplesBound) return;
   // The pointer starts where each driver puts it: both runs move it first.
   writeFileSync(join(examples, 'web-input.txt'), '1 mouse 320 240\n');
+  breakoutBestReference();
   for (const [name, at] of Object.entries(exampleFrames)) {
     const r = run(desktopRun, [`${name}.lua`, '--seed', '1', '--frames', '120', '--input', 'web-input.txt', '--shots', `web-golden/${name}`, '--at', at], { cwd: examples });
     if (r.status !== 0) throw new Error(`desktop vorlune-run ${name}.lua failed (${r.status}): ${r.out}`);
@@ -159,6 +160,37 @@ async function runnerInPage(browser, words) {
 test('golden frames: Breakout plays its recorded input and matches', async (browser) => {
   const summary = await runnerInPage(browser, ['breakout.lua', '--seed', '1', '--input', 'breakout-test/input.txt', '--expect', 'breakout-test/golden']);
   check(/697 frames, .* 3 frames compared, 0 failed/.test(summary), 'summary: ' + summary);
+});
+
+// Breakout keeps its best score in a file only in a page. The reference is
+// the same game told it is in a page, on the desktop: a game played to its
+// end with a score, then the title screen of the next run, which shows it.
+const overInput = '1 mouse 320 240\n' + [99, 400, 700, 1000].map((f) => `${f} key Space down\n${f} key Space up\n`).join('');
+function breakoutBestReference() {
+  writeFileSync(join(examples, 'over-input.txt'), overInput);
+  const ref = join(work, 'breakout-best-reference');
+  cpSync(examples, ref, { recursive: true });
+  const script = join(ref, 'breakout.lua');
+  writeFileSync(script, readFileSync(script, 'utf8').replace('ostype() == "Web"', 'true'));
+  for (const args of [['--input', 'over-input.txt', '--frames', '1300'],
+                      ['--input', 'web-input.txt', '--frames', '40', '--shots', join(examples, 'best-golden'), '--at', '30']]) {
+    const r = run(desktopRun, ['breakout.lua', '--seed', '1', ...args], { cwd: ref });
+    if (r.status !== 0) throw new Error(`desktop vorlune-run breakout.lua ${args.join(' ')} failed (${r.status}): ${r.out}`);
+  }
+  check(/^[1-9]\d*\n$/.test(readFileSync(join(ref, 'breakout.best'), 'utf8')), 'the reference game ended with a score');
+}
+
+test('page: Breakout keeps its best score across reloads', async (browser) => {
+  examplesSite();
+  const options = { runtime: 'vorlune-run.js', autostart: true, env: { SDL_RENDER_DRIVER: 'software' } };
+  const url = (words) => `${origin}/examples-site/index.html${query(['breakout.lua', '--seed', '1', ...words, '--window'])}`;
+  const page = await openPage(browser, url(['--input', 'over-input.txt', '--frames', '1300']), options);
+  check((await ended(page, 90000)) === 0, consoleText(page));
+  await page.waitFor('vorlunePageState.savedAtEnd', 10000, 'the folder to be saved');
+  const next = await openPage(browser, url(['--input', 'web-input.txt', '--frames', '40', '--expect', 'best-golden', '--at', '30']), options);
+  check((await ended(next, 90000)) === 0, consoleText(next));
+  const summary = next.console.map((c) => c.text).filter((t) => t.startsWith('vorlune-run:')).join('\n');
+  check(/1 frames compared, 0 failed/.test(summary), 'the title shows the best score of the last run: ' + summary);
 });
 
 for (const [name, at] of Object.entries(exampleFrames)) {
