@@ -181,6 +181,12 @@ spritecolor(c, 255, 255, 255, 255) drawsprite(c, 50, 20, 1, 1, 90, false, false)
 freesprite(c) freesprite(k) t = loadsprite(translucent) drawsprite(t, 60, 5, 2, 2, 30, false, false)
 )",
      false, true},
+    {"parts far outside the sprite, queued", R"(
+cls() for i = 0, 299 do drawsprite(s, i % 90, (i * 3) % 60, 0.5, 0.5, i + 1, false, false) end
+drawspritepart(s, 5, 5, 0, 2147483647, 8, 321, 1, 1, 0, false, false) drawspritepart(s, 20, 20, 2147483640, 0, 300, 8, 1, 1, 0, false, false)
+drawspritepart(s, 40, 30, -5, -2147483648, 12, 2147483647, 2, 1, 0, false, false) drawspritepart(s, 60, 10, 2, 2, 8, 8, 1, 1, 0, false, false)
+)",
+     false, true},
     {"more copies than one draw holds", R"(
 cls() for i = 0, 16999 do drawsprite(s, (i * 7) % 96, (i * 11) % 64, 0.25, 0.5, i % 360, false, i % 2 == 0) end
 )",

@@ -11,6 +11,7 @@
 #include "graphics/gl.hpp"
 #include "graphics/inspect.hpp"
 #include "graphics/target.hpp"
+#include "util/wrap.hpp"
 
 namespace vorlune::graphics::batch {
 namespace {
@@ -181,8 +182,10 @@ void Add(Queue& q, const SDL_Rect* source, const SDL_Rect& destination, double a
                         static_cast<float>(destination.w), static_cast<float>(destination.h)};
     const float minu = static_cast<float>(part.x) / static_cast<float>(tw);
     const float minv = static_cast<float>(part.y) / static_cast<float>(th);
-    const float maxu = static_cast<float>(part.x + part.w) / static_cast<float>(tw);
-    const float maxv = static_cast<float>(part.y + part.h) / static_cast<float>(th);
+    // A source far out overflows in SDL's own intersection, which then wraps
+    // around: so do its far edges here.
+    const float maxu = static_cast<float>(util::WrapAdd(part.x, part.w)) / static_cast<float>(tw);
+    const float maxv = static_cast<float>(util::WrapAdd(part.y, part.h)) / static_cast<float>(th);
     float xy[8];
     if (flip == SDL_FLIP_NONE && static_cast<int>(angle / 360) == angle / 360) {
         // Unturned: SDL skips a copy outside the viewport, else takes the

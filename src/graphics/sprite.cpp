@@ -41,22 +41,28 @@ void CheckFileExists(const std::string& filename) {
 SDL_Surface* LiveSurface(ObjectHandle image) { return static_cast<SDL_Surface*>(core::Resolve(image, HandleKind::Image)); }
 
 // Whether and how a copy reaches the renderer, and SDL's software renderer
-// drawing a copy of its frame (graphics/clip.hpp).
-canvas::CopyPlans PlanSpriteCopy(const Sprite& sprite, const SDL_Rect* source, const SDL_Rect& destination,
-                                 double xscale, double yscale, double angle, bool flipped) {
+// drawing a copy of its frame (graphics/clip.hpp). A source is cut to the
+// texture here, as the renderer cuts it: SDL's own cut overflows for a part
+// far outside (and then reads outside the texture); part gets the cut part.
+canvas::CopyPlans PlanSpriteCopy(const Sprite& sprite, const SDL_Rect* source, SDL_Rect& part,
+                                 const SDL_Rect& destination, double xscale, double yscale, double angle, bool flipped) {
     if (!FiniteCopy(xscale, yscale, angle)) return canvas::CopyPlans{};
     int tw = 0, th = 0;
     SDL_QueryTexture(sprite.texture, nullptr, nullptr, &tw, &th);
-    int64_t sw = tw, sh = th;
+    part = SDL_Rect{0, 0, tw, th};
     if (source) {
-        // The renderer copies the part of the source inside the texture.
-        auto cut = [](int64_t start, int64_t size, int64_t limit) {
-            return std::max<int64_t>(0, std::min(start + size, limit) - std::max<int64_t>(start, 0));
+        // [low, high) of the source inside [0, limit), in 64 bits.
+        auto cut = [](int64_t start, int64_t size, int64_t limit, int& low, int& length) {
+            const int64_t lo = std::max<int64_t>(start, 0), hi = std::min(start + size, limit);
+            low = static_cast<int>(std::min(lo, limit));
+            length = static_cast<int>(std::max<int64_t>(0, hi - lo));
         };
-        sw = cut(source->x, source->w, tw);
-        sh = cut(source->y, source->h, th);
+        cut(source->x, source->w, tw, part.x, part.w);
+        cut(source->y, source->h, th, part.y, part.h);
+        // An empty part draws nothing, as SDL draws nothing for it.
+        if (part.w <= 0 || part.h <= 0) return canvas::CopyPlans{};
     }
-    const Copy copy{destination.x, destination.y, destination.w, destination.h, sw, sh, angle, flipped};
+    const Copy copy{destination.x, destination.y, destination.w, destination.h, part.w, part.h, angle, flipped};
     Target target = TargetOf(sprite.renderer);
     canvas::CopyPlans plans;
     plans.own = PlanCopy(target, copy);
@@ -90,9 +96,12 @@ bool Drawable(const Sprite& sprite) {
 void CopySprite(const Sprite& sprite, const SDL_Rect* source, int32_t x, int32_t y, int32_t w, int32_t h,
                 double xscale, double yscale, double angle, bool vflip, bool hflip) {
     SDL_Rect destination{x, y, ScaledSize(w, xscale), ScaledSize(h, yscale)};
-    const canvas::CopyPlans plans = PlanSpriteCopy(sprite, source, destination, xscale, yscale, angle, vflip || hflip);
+    SDL_Rect part{};
+    const canvas::CopyPlans plans =
+        PlanSpriteCopy(sprite, source, part, destination, xscale, yscale, angle, vflip || hflip);
     if (!plans.own.draw && !plans.software.draw) return;
-    canvas::CopyTexture(sprite.renderer, sprite.texture, source, destination, plans, FlipFor(vflip, hflip));
+    canvas::CopyTexture(sprite.renderer, sprite.texture, source ? &part : nullptr, destination, plans,
+                        FlipFor(vflip, hflip));
 }
 
 int FlipFor(bool vflip, bool hflip) {

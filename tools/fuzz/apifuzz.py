@@ -582,8 +582,11 @@ def run_script(exe, script, assets, time_limit, memory_mb, keep=None):
         if asan:
             env["ASAN_OPTIONS"] = ("detect_leaks=0:hard_rss_limit_mb=%d:max_allocation_size_mb=%d:"
                                    "allocator_may_return_null=0:handle_abort=1:abort_on_error=0:"
-                                   "fast_unwind_on_malloc=0" %
-                                   (memory_mb, memory_mb))
+                                   "fast_unwind_on_malloc=%d" %
+                                   (memory_mb, memory_mb,
+                                    # The slow unwinder deadlocks in libgcc when Mesa's
+                                    # rasteriser registers the code it compiles.
+                                    1 if USE_DISPLAY else 0))
             env["UBSAN_OPTIONS"] = "print_stacktrace=1:halt_on_error=1"
             sym = shutil.which("llvm-symbolizer") or shutil.which("llvm-symbolizer-14")
             if sym:
