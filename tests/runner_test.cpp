@@ -222,6 +222,11 @@ TEST(RunnerRun, ScriptErrorsAndFailureBoxesEndWithStatusOne) {
     r = RunRunner(dir.path(), {"missing.lua"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(FirstLine(r.err), "File not found: Can't find image file: nothing.png\n");
+    // So is a sound system that cannot start, which happens before the script.
+    RunOptions noSound;
+    noSound.env = {{"SDL_AUDIODRIVER", "nosuch"}};
+    r = RunProgram({RunnerExe(), "--window", "missing.lua"}, dir.path(), noSound);
+    EXPECT_EQ(r.status, 1) << r.err;
 }
 
 // A minute of game time, paced by sync, in a fraction of a second; with

@@ -356,8 +356,9 @@ int RunnerMain(int argc, char** argv) {
         SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    platform::StartMedia();
+    // A media start that fails (no sound device) is a failed run too.
     platform::SetBoxEndingStatus(1);
+    platform::StartMedia();
     platform::SetExitFilter(Finish);
     graphics::SetPresentObserver(OnPresent);
     runner.headless = !visible;
