@@ -7,7 +7,13 @@
 
 namespace vorlune::system {
 
+#ifdef __EMSCRIPTEN__
+// A page: the same calls on the browser's file system, where the page keeps
+// the game's folder in IndexedDB (web/vorlune-page.js).
+std::string OsType() { return "Web"; }
+#else
 std::string OsType() { return "Linux32"; }
+#endif
 
 namespace os {
 
